@@ -90,6 +90,10 @@ class TypeBuilder {
   void Op(std::string name, void (C::*fn)()) {
     type_.operations.push_back({std::move(name), [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
   }
+  /// A static operation of the type, callable by name on any of its components.
+  void Op(std::string name, void (*fn)()) {
+    type_.operations.push_back({std::move(name), [fn](Component&, const OpArg&) { fn(); }});
+  }
   template <class C, class A>
   void Op(std::string name, void (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
@@ -122,6 +126,8 @@ class TypeRegistry {
   static const ComponentType& Register(std::string name) {
     static const ComponentType* registered = [&] {
       auto type = std::make_unique<ComponentType>();
+      // Engine types are named in data without their namespace ("BoxCollider2D").
+      if (name.rfind("engine::", 0) == 0) name.erase(0, 8);
       type->name = std::move(name);
       type->type = typeid(T);
       if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
@@ -153,7 +159,7 @@ class TypeRegistry {
 
 #define INKBLADE_COMPONENT_CAT2(a, b) a##b
 #define INKBLADE_COMPONENT_CAT(a, b) INKBLADE_COMPONENT_CAT2(a, b)
-/// Registers a component type under its C++ name, so data can name it.
+/// Registers a component type under its C++ name (without "engine::"), so data can name it.
 #define INKBLADE_COMPONENT(T)                                                                  \
   namespace {                                                                                  \
   [[maybe_unused]] const bool INKBLADE_COMPONENT_CAT(kRegistered_, __COUNTER__) =              \

@@ -1,0 +1,34 @@
+#pragma once
+// Game-wide settings that survive scene changes: frame rate, screen resolution, the frame-time overlay
+// and the store page.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/TypeRegistry.h"
+
+class GameMode : public engine::Component {
+ public:
+  static inline GameMode* Instance = nullptr;
+
+  bool showInfor = true;
+  int setFPS = 60;
+  bool setScreenResolution = true;
+  engine::Vec2 screenResolution{1280, 720};
+  float deltaTime = 0;
+  std::string androidLink;
+  int rateRewarded = 200;
+  bool showPassLevelButton = false;
+
+  /// The overlay's label: frame time and rate.
+  std::string InfoText() const;
+  void OpenStoreLink();
+  void OpenFacebook() {}
+  void OpenGooglePlayLink() {}
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  static void Declare(engine::TypeBuilder<GameMode>& t);
+};

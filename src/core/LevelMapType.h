@@ -1,0 +1,68 @@
+#pragma once
+// Describes a level; sits on the root of every level's content.
+#include <string>
+
+#include "core/GameState.h"
+#include "engine/AudioClip.h"
+#include "engine/Component.h"
+#include "engine/ObjectRef.h"
+#include "engine/Template.h"
+#include "engine/TypeRegistry.h"
+
+class LevelMapType : public engine::Component {
+ public:
+  static inline LevelMapType* Instance = nullptr;
+
+  LEVELTYPE levelType = LEVELTYPE::Normal;
+  bool playerNoLimitLife = false;
+  CONTROLLER controllerType = CONTROLLER::PLATFORM;
+  bool forceLoadScene = false;
+  std::string sceneName = "story end game";
+
+  void Awake() override { Instance = this; }
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
+  static void Declare(engine::TypeBuilder<LevelMapType>& t);
+};
+
+/// Puts the level's content into the game scene.
+class LevelManager : public engine::Component {
+ public:
+  static inline LevelManager* Instance = nullptr;
+  const engine::ObjectTemplate* testLevelMap = nullptr;
+  /// A level file given on the command line (--map); used before anything else when set.
+  static inline const engine::ObjectTemplate* overrideLevel = nullptr;
+
+  static std::string LevelPath(int level) { return "LevelMap/Final Level/Level Map " + std::to_string(level); }
+
+  void Awake() override;
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
+  static void Declare(engine::TypeBuilder<LevelManager>& t);
+};
+
+/// Carries the chosen playable character from the main menu into the game scene.
+class CharacterHolder : public engine::Component {
+ public:
+  static inline CharacterHolder* Instance = nullptr;
+  std::vector<const engine::ObjectTemplate*> Characters;
+  const engine::ObjectTemplate* CharacterPicked = nullptr;
+
+  void GetPickedCharacter();
+  void Awake() override;
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
+  static void Declare(engine::TypeBuilder<CharacterHolder>& t);
+};
+
+/// One page of a story sequence.
+struct SceneData {
+  std::string message;
+  float sceneLengthTime = 3;
+  bool stopBackgroundMusic = false;
+  engine::ObjectRef activeObj;
+  const engine::AudioClip* sound = nullptr;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The main menu's operations that erase all progress and that open every world and level.
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+
+class SoundManager;
+
+class ResetData : public engine::Component {
+ public:
+  SoundManager* soundManager = nullptr;
+  void Start() override;
+  void Reset();
+  void UnlockAll();
+  static void Declare(engine::TypeBuilder<ResetData>& t) {
+    t.Op("Reset", &ResetData::Reset);
+    t.Op("UnlockAll", &ResetData::UnlockAll);
+  }
+};

@@ -1,0 +1,58 @@
+#pragma once
+// Music and sound effects through two channels on the manager's object: a looping music channel and an
+// effects channel. All other code plays sound through the static operations, which do nothing when the
+// scene has no sound manager.
+#include <vector>
+
+#include "engine/AudioSource.h"
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+
+class SoundManager : public engine::Component {
+ public:
+  using Clip = const engine::AudioClip*;
+  static inline SoundManager* Instance = nullptr;
+
+  Clip beginSoundInMainMenu = nullptr;
+  Clip musicsMenu = nullptr;
+  Clip musicWorldChoose = nullptr;
+  Clip musicsGame = nullptr;
+  float musicsGameVolume = 0.5f;
+  Clip musicFinishPanel = nullptr;
+  Clip soundPurchased = nullptr;
+  Clip soundUpgrade = nullptr;
+  Clip soundNotEnoughCoin = nullptr;
+  Clip soundClick = nullptr;
+  Clip soundGamefinish = nullptr;
+  Clip soundGameover = nullptr;
+
+  engine::AudioSource* musicAudio = nullptr;
+  engine::AudioSource* soundFx = nullptr;
+
+  static float MusicVolume();
+  static void SetMusicVolume(float volume);
+  static float SoundVolume();
+  static void SetSoundVolume(float volume);
+
+  static void PlaySfx(Clip clip);
+  static void PlaySfx(Clip clip, float volume);
+  static void PlaySfx(const std::vector<Clip>& clips);
+  static void PlaySfx(const std::vector<Clip>& clips, float volume);
+  static void Click();
+  static void PlayMusic(Clip clip, bool loop);
+  /// Plays `clip` on the music channel; the channel keeps its own volume.
+  static void PlayMusic(Clip clip, float volume);
+  static void PlayGameMusic();
+  /// Mutes or unmutes the music; muted music keeps running, so unmuting continues where it got to.
+  static void PauseMusic(bool isPause);
+  static void ResetMusic();
+  /// Sets the channel volumes from the sound and music switches.
+  static void ApplySwitches();
+
+  void PlaySound(Clip clip, engine::AudioSource* output);
+  void PlaySound(Clip clip, engine::AudioSource* output, float volume);
+
+  void Awake() override;
+  void OnDestroy() override;
+  static void Declare(engine::TypeBuilder<SoundManager>& t);
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Sound clips and the library that renders them from assets/sounds/*.json on first use.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// A rendered, ready-to-play sound.
+struct AudioClip {
+  std::string name;              ///< library name, e.g. "jump" or "music_menu"
+  std::vector<int16_t> samples;  ///< mono
+  int sampleRate = 44100;        ///< samples per second
+  bool loop = false;             ///< made to be played looping (music)
+
+  /// Length in seconds.
+  double Length() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
+};
+
+/// Loads clips by name from `<root>/sounds/<name>.json` and keeps them for the rest of the run.
+class AudioLibrary {
+ public:
+  /// Asset folders searched in order; the first holding the sound wins. Forgets every loaded
+  /// clip, so it also stops every voice of the mixer.
+  static void SetRoots(std::vector<std::filesystem::path> assetRoots);
+
+  /// The clip named `name` ("jump", or "ui/click" for a subfolder), loaded on first use.
+  /// Returns nullptr for an unknown or broken sound, or a name that would leave the roots
+  /// ("..", absolute paths, backslashes); that logs one error, however often it is asked for.
+  static const AudioClip* Get(const std::string& name);
+
+  /// Names of every sound description under the roots, sorted, without duplicates.
+  static std::vector<std::string> ListAll();
+
+  /// Empty when `name` may be looked up; otherwise why not.
+  static std::string CheckName(std::string_view name);
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/AudioSource.h"
+
+#include "engine/TypeRegistry.h"
+
+namespace engine {
+
+bool FieldCodec<const AudioClip*>::Read(const nlohmann::json& v, const AudioClip*& out, std::string& error) {
+  if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) return out = nullptr, true;
+  if (!v.is_string()) return error = "expected a sound name", false;
+  out = AudioLibrary::Get(v.get<std::string>());
+  if (!out) return error = "unknown sound '" + v.get<std::string>() + "'", false;
+  return true;
+}
+
+nlohmann::json FieldCodec<const AudioClip*>::Write(const AudioClip* c) {
+  return c ? nlohmann::json(c->name) : nlohmann::json(nullptr);
+}
+
+void AudioSource::Declare(TypeBuilder<AudioSource>& t) {
+  t.Field("clip", &AudioSource::clip);
+  t.Field("loop", &AudioSource::loop);
+  t.Field("playOnAwake", &AudioSource::playOnAwake);
+  t.Field("volume", &AudioSource::volume);
+  t.Field("pitch", &AudioSource::pitch);
+  t.Field("mute", &AudioSource::mute);
+  t.Op("Play", &AudioSource::Play);
+  t.Op("Stop", &AudioSource::Stop);
+}
+
+void AudioSource::Play() {
+  Stop();
+  if (clip) voice_ = AudioMixer::Play(clip, EffectiveVolume(), pitch, loop);
+}
+
+void AudioSource::Stop() {
+  if (voice_ != kNoVoice) AudioMixer::Stop(voice_);
+  voice_ = kNoVoice;
+}
+
+bool AudioSource::isPlaying() const { return voice_ != kNoVoice && AudioMixer::IsPlaying(voice_); }
+
+void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
+  if (c) AudioMixer::Play(c, EffectiveVolume() * volumeScale, pitch, false);
+}
+
+void AudioSource::Refresh() {
+  if (voice_ == kNoVoice) return;
+  AudioMixer::SetVolume(voice_, EffectiveVolume());
+  AudioMixer::SetPitch(voice_, pitch);
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+}  // namespace engine
+
+INKBLADE_COMPONENT(engine::AudioSource)

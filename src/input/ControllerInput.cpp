@@ -1,0 +1,296 @@
+#include "input/ControllerInput.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/GameManager.h"
+#include "engine/Input.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "player/Player.h"
+#include "ui/MenuManager.h"
+
+namespace {
+
+::Player* ManagerPlayer() { return GameManager::Instance ? GameManager::Instance->Player : nullptr; }
+
+// The skills and hiding come to the player later. Until it has an operation, the call goes out as a
+// named message to the player's object (so a published operation answers), and a skill counts as started
+// when anything answered. Once the player declares the operation it is called directly and its own
+// answer is returned.
+template <class P>
+bool BeginSkill(P* player, std::string_view name) {
+  if (!player) return false;
+  if (name == "BeginSkillA") {
+    if constexpr (requires { player->BeginSkillA(); }) return player->BeginSkillA();
+  } else if (name == "BeginSkillB") {
+    if constexpr (requires { player->BeginSkillB(); }) return player->BeginSkillB();
+  } else if (name == "BeginSkillHide") {
+    if constexpr (requires { player->BeginSkillHide(); }) return player->BeginSkillHide();
+  }
+  return player->gameObject().SendMessage(name) > 0;
+}
+
+template <class P>
+void HidingOff(P* player) {
+  if (!player) return;
+  if constexpr (requires { player->HidingOff(); }) player->HidingOff();
+  else player->gameObject().SendMessage("HidingOff");
+}
+
+void Show(const engine::ObjectRef& object, bool show) {
+  if (object && object->activeSelf() != show) object->SetActive(show);
+}
+
+void SetGroup(const engine::Ref<engine::UiGroup>& group, float alpha, bool interactable, bool blocksRaycasts) {
+  if (!group) return;
+  group->alpha = alpha;
+  group->interactable = interactable;
+  group->blocksRaycasts = blocksRaycasts;
+}
+
+}  // namespace
+
+// ---- Event ----
+
+ControllerInput::Event ControllerInput::pressUpButton;
+
+int ControllerInput::Event::AddListener(std::function<void()> listener) {
+  if (!listener) return 0;
+  listeners_.push_back({nextId_, std::move(listener)});
+  return nextId_++;
+}
+
+void ControllerInput::Event::RemoveListener(int id) {
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
+                   listeners_.end());
+}
+
+void ControllerInput::Event::Raise() {
+  std::vector<int> ids;
+  for (const Listener& l : listeners_) ids.push_back(l.id);
+  for (int id : ids) {
+    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; });
+    if (it == listeners_.end()) continue;
+    const std::function<void()> call = it->call;  // the call may remove it
+    call();
+  }
+}
+
+// ---- lifecycle ----
+
+void ControllerInput::Awake() {
+  Instance = this;
+  controls = std::make_unique<GameplayControl>();
+  SubscribeActions();
+}
+
+void ControllerInput::SubscribeActions() {
+  using engine::ActionPhase;
+  GameplayControl::PlayerControlActions map = controls->PlayerControl();
+  auto on = [this](engine::InputAction* action, ActionPhase phase, void (ControllerInput::*operation)()) {
+    if (action) action->Subscribe(phase, [this, operation](const engine::CallbackContext&) { (this->*operation)(); });
+  };
+  auto onWith = [this](engine::InputAction* action, ActionPhase phase, auto operation, auto argument) {
+    if (action)
+      action->Subscribe(phase, [this, operation, argument](const engine::CallbackContext&) {
+        (this->*operation)(argument);
+      });
+  };
+  on(map.Melee(), ActionPhase::Started, &ControllerInput::MeleeAttack);
+  on(map.Jump(), ActionPhase::Started, &ControllerInput::Jump);
+  on(map.Jump(), ActionPhase::Canceled, &ControllerInput::JumpOff);
+  onWith(map.Throw(), ActionPhase::Started, &ControllerInput::RangeAttack, false);
+  on(map.DLeft(), ActionPhase::Started, &ControllerInput::MoveLeft);
+  onWith(map.DLeft(), ActionPhase::Canceled, &ControllerInput::StopMove, -1);
+  on(map.DRight(), ActionPhase::Started, &ControllerInput::MoveRight);
+  onWith(map.DRight(), ActionPhase::Canceled, &ControllerInput::StopMove, 1);
+  on(map.DDown(), ActionPhase::Started, &ControllerInput::FallDown);
+  onWith(map.Block(), ActionPhase::Started, &ControllerInput::UseShield, true);
+  onWith(map.Block(), ActionPhase::Canceled, &ControllerInput::UseShield, false);
+  // "Dash", "Hide" and "Power Skill" belong to their cooldown buttons; "D Up" and "Pause" to nobody.
+}
+
+void ControllerInput::OnEnable() {
+  Invoke("SetAgain", 0.1f);
+  if (controls) controls->PlayerControl().Enable();
+}
+
+void ControllerInput::OnDisable() {
+  if (controls) controls->PlayerControl().Disable();
+}
+
+void ControllerInput::Start() {
+  Player = engine::FindObjectOfType<::Player>();
+  if (!Player) engine::Log::Error("There are no Player character on scene");
+  SetAgain();
+}
+
+void ControllerInput::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void ControllerInput::Update() {
+  RepeatHeldMove();
+  RestartShortcut();
+  ShowControls();
+}
+
+void ControllerInput::RepeatHeldMove() {
+  if (isMovingRight) MoveRight();
+  else if (isMovingLeft) MoveLeft();
+}
+
+void ControllerInput::RestartShortcut() {
+  if (!engine::Input::GetKey(SDL_SCANCODE_LCTRL) || !engine::Input::GetKeyDown(SDL_SCANCODE_R)) return;
+  if (MenuManager::Instance) MenuManager::Instance->RestartGame();
+}
+
+void ControllerInput::ShowControls() {
+  const bool hiding = Player && Player->isSkillHidingWorking;
+  if (container) {
+    container->alpha = hiding ? 0.0f : 1.0f;
+    container->blocksRaycasts = !hiding;
+  }
+  Show(btnHidingOff, hiding);
+
+  const std::optional<int> hidingZone = engine::Layers::NameToLayer("HidingZone");
+  const bool inDialogue = GameManager::Instance && GameManager::Instance->isInDialogue;
+  const bool inHidingZone = Player && hidingZone && Player->gameObject().layer() == *hidingZone;
+  const bool h = inHidingZone || inDialogue;
+  SetGroup(ActionButtons, h ? 0.0f : 1.0f, !h, !h);
+  Show(btnDialogueNext, inDialogue);
+}
+
+// ---- operations while playing ----
+
+bool ControllerInput::IsPlaying() const {
+  return Player && GameManager::Instance && GameManager::Instance->State == GameState::Playing;
+}
+
+void ControllerInput::MoveLeft() {
+  if (!IsPlaying()) return;
+  Player->MoveLeft();
+  isMovingLeft = true;
+  isMovingRight = false;
+}
+
+void ControllerInput::MoveRight() {
+  if (!IsPlaying()) return;
+  Player->MoveRight();
+  isMovingLeft = false;
+  isMovingRight = true;
+}
+
+void ControllerInput::StopMove(int direction) {
+  if (!IsPlaying()) return;
+  if ((direction == 1 && isMovingRight) || (direction == -1 && isMovingLeft)) {
+    Player->StopMove();
+    isMovingLeft = isMovingRight = false;
+  }
+}
+
+void ControllerInput::FallDown() {
+  if (!IsPlaying()) return;
+  Player->FallDown();
+  if (pressUpButton.HasListeners()) pressUpButton.Raise();
+}
+
+void ControllerInput::Jump() {
+  if (IsPlaying()) Player->Jump();
+}
+
+void ControllerInput::JumpOff() {
+  if (IsPlaying()) Player->JumpOff();
+}
+
+void ControllerInput::MeleeAttack() {
+  if (IsPlaying()) Player->MeleeAttack();
+}
+
+void ControllerInput::RangeAttack(bool power) {
+  if (IsPlaying()) Player->RangeAttack(power);
+}
+
+// ---- operations in any state ----
+
+void ControllerInput::Dogge() {
+  if (::Player* player = ManagerPlayer()) player->Dogge(false);
+}
+
+void ControllerInput::UseShield(bool use) {
+  if (::Player* player = ManagerPlayer()) player->isUsingShield = use;
+}
+
+void ControllerInput::NoHoldingNormalBullet() {
+  if (Player) Player->isHoldNormalBullet = false;
+}
+
+bool ControllerInput::SkillActionA() { return BeginSkill(ManagerPlayer(), "BeginSkillA"); }
+
+bool ControllerInput::SkillActionB() { return BeginSkill(ManagerPlayer(), "BeginSkillB"); }
+
+bool ControllerInput::SkillActionHide() { return BeginSkill(ManagerPlayer(), "BeginSkillHide"); }
+
+void ControllerInput::SkillActionHideOff() { HidingOff(ManagerPlayer()); }
+
+// ---- interface ----
+
+void ControllerInput::DialogueTapToNext() {
+  if (GameManager::Instance && GameManager::Instance->isInDialogue && butActive)
+    butActive->SendMessage("TriggerButtonAction");
+}
+
+void ControllerInput::TurnJump(bool isOn) { Show(btnJump, isOn); }
+void ControllerInput::TurnMelee(bool isOn) { Show(btnMelee, isOn); }
+void ControllerInput::TurnRange(bool isOn) { Show(btnRange, isOn); }
+void ControllerInput::TurnDash(bool isOn) { Show(btnDash, isOn); }
+
+void ControllerInput::SetAgain() {
+  // Talk zones are not in the game yet: there is nothing to look for, and butActive stays as it is.
+}
+
+void ControllerInput::Declare(engine::TypeBuilder<ControllerInput>& t) {
+  t.Field("container", &ControllerInput::container);
+  t.Field("ActionButtons", &ControllerInput::ActionButtons);
+  t.Field("btnJump", &ControllerInput::btnJump);
+  t.Field("btnMelee", &ControllerInput::btnMelee);
+  t.Field("btnRange", &ControllerInput::btnRange);
+  t.Field("btnDash", &ControllerInput::btnDash);
+  t.Field("btnHidingOff", &ControllerInput::btnHidingOff);
+  t.Field("btnDialogueNext", &ControllerInput::btnDialogueNext);
+  t.Field("rangeAttack", &ControllerInput::rangeAttack);
+
+  t.Op("MoveLeft", &ControllerInput::MoveLeft);
+  t.Op("MoveRight", &ControllerInput::MoveRight);
+  t.Op("StopMove", &ControllerInput::StopMove);
+  t.Op("FallDown", &ControllerInput::FallDown);
+  t.Op("Jump", &ControllerInput::Jump);
+  t.Op("JumpOff", &ControllerInput::JumpOff);
+  t.Op("MeleeAttack", &ControllerInput::MeleeAttack);
+  t.Op("RangeAttack", &ControllerInput::RangeAttack);
+  t.Op("Dogge", &ControllerInput::Dogge);
+  t.Op("UseShield", &ControllerInput::UseShield);
+  t.Op("NoHoldingNormalBullet", &ControllerInput::NoHoldingNormalBullet);
+  t.Op("SkillActionA", &ControllerInput::SkillActionAByName);
+  t.Op("SkillActionB", &ControllerInput::SkillActionBByName);
+  t.Op("SkillActionHide", &ControllerInput::SkillActionHideByName);
+  t.Op("SkillActionHideOff", &ControllerInput::SkillActionHideOff);
+  t.Op("DialogueTapToNext", &ControllerInput::DialogueTapToNext);
+  t.Op("TurnJump", &ControllerInput::TurnJump);
+  t.Op("TurnMelee", &ControllerInput::TurnMelee);
+  t.Op("TurnRange", &ControllerInput::TurnRange);
+  t.Op("TurnDash", &ControllerInput::TurnDash);
+  t.Op("SetAgain", &ControllerInput::SetAgain);
+  t.Op("IPlay", &IListener::IPlay);
+  t.Op("ISuccess", &IListener::ISuccess);
+  t.Op("IPause", &IListener::IPause);
+  t.Op("IUnPause", &IListener::IUnPause);
+  t.Op("IGameOver", &IListener::IGameOver);
+  t.Op("IOnRespawn", &IListener::IOnRespawn);
+  t.Op("IOnStopMovingOn", &IListener::IOnStopMovingOn);
+  t.Op("IOnStopMovingOff", &IListener::IOnStopMovingOff);
+}
+
+INKBLADE_COMPONENT(ControllerInput)

@@ -1,0 +1,230 @@
+#pragma once
+// The player character. Owns the character's velocity and turns input into motion: smoothed running,
+// jumps given as heights and a time, a variable jump height, air jumps, wall slides and wall jumps, heavy
+// landings after long falls, short forced stands, head bumps that break blocks. The Controller2D on the
+// same object does the collision work; the camera is driven after every move. Health, damage, the
+// shield, death, respawn and the player's contacts live in PlayerHealth.cpp.
+//
+// Each frame: Update computes the velocity, LateUpdate moves the character through its controller.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/GameState.h"
+#include "engine/Animator.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Component.h"
+#include "engine/Coroutine.h"
+#include "engine/Effects.h"
+#include "engine/Layers.h"
+#include "engine/Math.h"
+#include "engine/ObjectRef.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Template.h"
+#include "engine/TypeRegistry.h"
+#include "player/Controller2D.h"
+#include "player/DamageInterfaces.h"
+
+/// How a dash meets other objects.
+enum class DoggeType : int {
+  OverObject = 0,  ///< the player's layer becomes "IgnoreAll" while dashing, so nothing touches it
+  HitObject = 1,   ///< the layer is left unchanged
+};
+
+class Player : public engine::Component, public IListener, public ICanTakeDamage {
+ public:
+  using Clip = const engine::AudioClip*;
+  using Template = const engine::ObjectTemplate*;
+
+  // --- designer-set: movement -------------------------------------------------------------------
+  int ID = 1;                             ///< character number of this playable character
+  engine::ObjectRef centerPoint;          ///< a point at the body's centre, for others to aim at
+  float moveSpeed = 3;                    ///< running speed, units per second
+  float accelerationTimeAirborne = 0.2f;  ///< smoothing time of horizontal speed in the air, seconds
+  float accelerationTimeGrounded = 0.1f;  ///< smoothing time on the ground, seconds
+  float maxJumpHeight = 3;                ///< apex of a full jump, units
+  float minJumpHeight = 1;                ///< apex when the button is released at once, units
+  float timeToJumpApex = 0.4f;            ///< seconds from take-off to the apex of a full jump
+  int numberOfJumpMax = 1;                ///< jumps from one take-off, the ground jump included
+  Template JumpEffect = nullptr;          ///< spawned at the feet on every jump
+  Template landingFX = nullptr;           ///< spawned on landing
+  bool wallSlideJumpUp = false;           ///< enables the climbing wall jump
+  engine::Vec2 wallJumpClimb{};           ///< wall jump velocity when pushing into the wall
+  engine::Vec2 wallJumpOff{};             ///< wall jump velocity with no horizontal input
+  engine::Vec2 wallLeap{};                ///< wall jump velocity when pushing away from the wall
+  engine::LayerMask wallLayer;            ///< layers that count as slidable walls
+  float wallSlideSpeedHold = 0.15f;       ///< fastest slide while pushing into the wall, units per second
+  float wallSlideSpeedNoHold = 0.5f;      ///< fastest slide with no horizontal input
+  float wallSlideSpeedLookOtherSide = 0.3f;  ///< fastest slide while pushing away from the wall
+  float wallStickTime = 0.25f;            ///< seconds stuck to a wall before letting go
+  engine::ObjectRef checkWallUp, checkWallDown;  ///< upper and lower body points the wall probes start from
+  bool allowSlideWall = false;            ///< wall sliding enabled at all
+  bool fb_useFallingDown = true;          ///< heavy landing after long falls enabled
+  float fd_TimeToActive = 1;              ///< seconds of falling that make a landing heavy
+  float fd_timeIdle = 1;                  ///< seconds the character is held after a heavy landing
+  Clip fb_sound = nullptr;
+  std::vector<Clip> jumpSound;            ///< one is picked at random per jump
+  float jumpSoundVolume = 0.5f, landSoundVolume = 0.5f, wallSlideSoundVolume = 0.5f;
+  Clip landSound = nullptr, wallSlideSound = nullptr;
+  float _eqTime = 0.1f, _eqSpeed = 60, _eqSize = 1;  ///< camera shake of heavy landings: s, per s, units
+
+  // --- designer-set: health ---------------------------------------------------------------------
+  int maxHealth = 0;                      ///< health at the start and after a respawn
+  Template HurtEffect = nullptr;          ///< spawned at the hit point on each hurt
+  Template respawnFX = nullptr;           ///< instantiated at the respawn point
+  float rateGetDmg = 0.5f;                ///< length of the blink after a hurt, seconds
+  float knockbackForce = 10;              ///< horizontal push away from the attacker, units per second
+  Clip respawnSound = nullptr;
+  std::vector<Clip> hurtSound, deadSound;
+  float hurtSoundVolume = 0.5f, deadSoundVolume = 0.5f;
+  Template blockHitFx = nullptr;          ///< spawned at blockHitFxPos when the shield blocks
+  engine::ObjectRef blockHitFxPos;
+  Clip blockSound = nullptr;
+  engine::Ref<engine::SpriteRenderer> imageCharacterSprite;  ///< the picture tinted while blinking
+  engine::Color godBlinkColor{0.2f, 0.2f, 0.2f, 1};         ///< tint of the dark blink frames
+
+  // --- designer-set: skills and dash (their behaviour comes with those features) ----------------
+  bool GodMode = false;
+  int godmodeDamage = 50;       ///< dealt to an enemy touching the god-mode player
+  float godDamageRate = 0.5f;   ///< least seconds between two such hits
+  DoggeType doggeType = DoggeType::OverObject;
+  engine::LayerMask doggeHitLayer;  ///< the controller's collisionMask while dashing
+
+  // --- run-time state ---------------------------------------------------------------------------
+  float gravity = 0, maxJumpVelocity = 0, minJumpVelocity = 0;  ///< derived at the first frame
+  engine::Vec3 velocity;        ///< units per second; z stays 0
+  float velocityXSmoothing = 0;
+  engine::Vec2 input;           ///< x is -1, 0 or 1 from the move operations; y is -1 after FallDown
+  bool isFacingRight = true;
+  int numberOfJumpLeft = 0;
+  bool wallSliding = false;
+  int wallDirX = 0;             ///< side of the wall: -1 left, 1 right, 0 none
+  float timeToWallUnstick = 0;  ///< remaining stick time while on a wall, seconds
+  bool allowCheckWall = true, firstContactWall = true, allowGrapNextWall = false, isSlidingStickWall = false;
+  float fd_timeCounter = 0;     ///< seconds of the current fall
+  bool isPlayedLandSound = false;
+  bool forceRunning = false;    ///< runner levels: input x is treated as 1
+  bool forceStannding = false;  ///< held in place: no horizontal motion, no turning, no jumping
+  engine::CoroutineHandle ForceStandingCoDo;
+  engine::LayerMask _collisionMaskStore;
+  float mulSpeedc = 1;          ///< running speed multiplier
+  bool isBlinking = false;      ///< invulnerable and flashing
+  bool isDead = false;
+  bool isUsingShield = false;
+  bool isHoldNormalBullet = false;
+  bool isSkillAWorking = false, isSkillHidingWorking = false;
+  float lastGodDamage = 0;      ///< scaled time of the last god-mode hit, seconds
+  engine::Vec2 doggeDirection;
+  float lastPosX = 0;
+
+  Controller2D* controller = nullptr;
+  engine::Animator* anim = nullptr;
+  engine::AudioSource* soundFx = nullptr;       ///< the looped wall-slide sound
+  engine::AudioSource* godAudioSource = nullptr;
+  engine::AfterImageTrail* ghostSprite = nullptr;
+
+  // --- properties -------------------------------------------------------------------------------
+  /// Accepts input and acts; false before the level starts, after death and after the finish.
+  bool isPlaying() const { return isPlaying_; }
+  /// False while a dialogue holds the player.
+  bool allowMoving() const { return allowMoving_; }
+  void SetAllowMoving(bool allow) { allowMoving_ = allow; }
+  /// Frozen: no per-frame work at all.
+  bool isFrozen() const { return isFrozen_; }
+  bool isGrounded() const { return controller && controller->collisions.below; }
+  int Health() const { return health_; }
+  bool isFinish() const { return isFinish_; }
+  bool isDogging() const { return isDogging_; }
+
+  // --- input (called by the input router) -------------------------------------------------------
+  void MoveLeft();
+  void MoveRight();
+  void StopMove();
+  void FallDown();
+  void Jump();
+  /// The jump button was released: cuts the rise to the short jump.
+  void JumpOff();
+  void HoldingNormalBullet(bool hold);
+  void MeleeAttack();
+  void RangeAttack(bool power);
+  void UseShield(bool use);
+  void Dogge(bool isDoublePress);
+
+  // --- called by the world ----------------------------------------------------------------------
+  /// Sets the velocity to `force` (units per second). A spring push also ends the fall count and refills
+  /// the jumps; other pushes are ignored while blinking or in god mode.
+  void SetForce(engine::Vec2 force, bool springPush);
+  void AddForce(engine::Vec2 force);
+  void PausePlayer(bool pause);
+  void Frozen(bool is_enable);
+  void Flip();
+  /// Holds the character in place for `delay` seconds.
+  void ForceStanding(float delay);
+  void AllowCheckWall();
+
+  // --- health (PlayerHealth.cpp) ----------------------------------------------------------------
+  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator, engine::Vec3 hitPoint) override;
+  void GiveHealth(int hearthToGive, engine::SceneObject* instigator);
+  void Kill();
+  void RespawnAt(engine::Vec2 pos);
+  void GameFinish();
+
+  // --- notifications ----------------------------------------------------------------------------
+  void IPlay() override;
+  void ISuccess() override;
+  void IGameOver() override;
+  void IOnRespawn() override;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+  void OnTriggerStay2D(engine::Collider2D& other) override;
+  static void Declare(engine::TypeBuilder<Player>& t);
+
+ private:
+  // Movement steps.
+  bool HeldThisFrame() const;
+  void SetAnimationParameters();
+  void UpdateLayer();
+  void CheckWall();
+  /// The wall probes and the slide itself; false when the wall refuses sliding ("NoSliding").
+  bool SlideOnWall();
+  /// Counts the stick time down; true (after letting go of the wall) when it ran out.
+  bool CountDownStick();
+  void CheckBelow();
+  void CheckBlock();
+  void DoIdleAndShake();
+  void GroundAndCeiling(float dt);
+  void PlayJumpSound();
+  void SpawnAtFeet(Template effect);
+  engine::Task ForceStandingSequence(float delay);
+
+  // Health steps.
+  engine::Task BlinkSequence(float time);
+  void Tint(engine::Color color);
+  void GodModeOff();
+
+  // Places of the dash and skills in the frame; they do nothing until those features come in.
+  bool DashMotion();
+  void DashDamage();
+  void RememberDashStart();
+  engine::Vec2 MoveInput() const { return isDogging_ ? doggeDirection : input; }
+
+  // Animation parameters, safe without an animator.
+  void AnimBool(std::string_view name, bool value);
+  void AnimFloat(std::string_view name, float value);
+  void AnimTrigger(std::string_view name);
+  /// The first component of `object` whose registered type is `typeName`.
+  static engine::Component* FindComponentNamed(engine::SceneObject& object, std::string_view typeName);
+
+  bool isPlaying_ = false;
+  bool allowMoving_ = true;
+  bool isFrozen_ = false;
+  bool isFinish_ = false;
+  bool isDogging_ = false;
+  int health_ = 0;
+  bool reportedMissingWallPoints_ = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Texts of the start screen, the game-over panel and a simple health and coin read-out for the
+// heads-up display.
+#include "engine/Component.h"
+#include "engine/ObjectRef.h"
+#include "engine/TypeRegistry.h"
+
+class Menu_StartScreen : public engine::Component {
+ public:
+  engine::ObjectRef attempts, worldTxt;
+  void Start() override;
+  static void Declare(engine::TypeBuilder<Menu_StartScreen>& t) {
+    t.Field("attempts", &Menu_StartScreen::attempts);
+    t.Field("worldTxt", &Menu_StartScreen::worldTxt);
+  }
+};
+
+class Menu_Gameover : public engine::Component {
+ public:
+  engine::ObjectRef attemptTxt;
+  void OnEnable() override;
+  void TryAgain();
+  static void Declare(engine::TypeBuilder<Menu_Gameover>& t) {
+    t.Field("attemptTxt", &Menu_Gameover::attemptTxt);
+    t.Op("TryAgain", &Menu_Gameover::TryAgain);
+  }
+};
+
+/// "♥ 100/100   ● 250": the player's health and the saved coins, refreshed each frame.
+class HudReadout : public engine::Component {
+ public:
+  engine::ObjectRef healthTxt, coinTxt, livesTxt;
+  void Update() override;
+  static void Declare(engine::TypeBuilder<HudReadout>& t) {
+    t.Field("healthTxt", &HudReadout::healthTxt);
+    t.Field("coinTxt", &HudReadout::coinTxt);
+    t.Field("livesTxt", &HudReadout::livesTxt);
+  }
+};

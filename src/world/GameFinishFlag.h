@@ -1,0 +1,20 @@
+#pragma once
+// The level-end flag, and the level's camera bounds.
+#include "engine/AudioClip.h"
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+
+class GameFinishFlag : public engine::Component {
+ public:
+  const engine::AudioClip* sound = nullptr;
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+  static void Declare(engine::TypeBuilder<GameFinishFlag>& t) { t.Field("sound", &GameFinishFlag::sound); }
+};
+
+/// Hands the level's visible area to the level camera when the level starts.
+class LevelCameraBounds : public engine::Component {
+ public:
+  float limitLeft = -6, limitRight = 1000, limitDown = -3, limitUp = 1000;
+  void Awake() override;
+  static void Declare(engine::TypeBuilder<LevelCameraBounds>& t);
+};

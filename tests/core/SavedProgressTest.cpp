@@ -1,0 +1,106 @@
+// Saved progress over a real store: read defaults with and without a defaults holder, clamps, composite
+// keys, first-run values, reset and unlock-all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/DefaultValue.h"
+#include "core/GlobalValue.h"
+#include "core/ResetData.h"
+#include "engine/SaveStore.h"
+#include "support/WorldFixture.h"
+
+using engine::SaveStore;
+
+class SavedProgressTest : public testing_support::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("inkblade-progress-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    ASSERT_TRUE(SaveStore::Open(dir_ / "progress.db"));
+    GlobalValue::levelPlaying = -1;
+  }
+  void TearDown() override {
+    WorldTest::TearDown();
+    SaveStore::Close();
+    std::filesystem::remove_all(dir_);
+  }
+  DefaultValue& AddDefaults() { return scene().CreateObject("Defaults").AddComponent<DefaultValue>(); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(SavedProgressTest, FreshInstallReadsItsDefaults) {
+  struct Case {
+    const char* name;
+    int (*read)();
+    int withoutHolder;
+    int withHolder;
+  };
+  const Case cases[] = {
+      {"SavedCoins", &GlobalValue::SavedCoins, 99999, 100},
+      {"SaveLives", &GlobalValue::SaveLives, 6, 3},
+      {"Bullets", &GlobalValue::Bullets, 1, 0},  // the stored default 3 reads clamped to 1
+      {"powerBullet", &GlobalValue::powerBullet, 0, 0},
+      {"storeGod", &GlobalValue::storeGod, 0, 0},
+      {"LevelHighest", &GlobalValue::LevelHighest, 1, 1},
+      {"Attempt", &GlobalValue::Attempt, 0, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.read(), c.withoutHolder) << c.name << " without a defaults holder";
+  AddDefaults();
+  GlobalValue::ApplyFirstRunDefaults();  // what the main menu does at its start
+  for (const auto& c : cases) EXPECT_EQ(c.read(), c.withHolder) << c.name << " with a defaults holder";
+  EXPECT_TRUE(GlobalValue::isSetDefaultValue());
+}
+
+TEST_F(SavedProgressTest, ClampsAndFlags) {
+  GlobalValue::SetSaveLives(-2);
+  EXPECT_EQ(SaveStore::GetInt("SaveLives", 99), 0);
+  GlobalValue::SetBullets(7);
+  EXPECT_EQ(GlobalValue::Bullets(), 1);
+  EXPECT_EQ(SaveStore::GetInt("Bullets", 0), 7) << "the write stores the value as given";
+  GlobalValue::SetBullets(-4);
+  EXPECT_EQ(GlobalValue::Bullets(), 0);
+  SaveStore::SetInt("isOpenRateButton", 2);
+  EXPECT_FALSE(GlobalValue::isOpenRateButton()) << "flags read true only for 1";
+  GlobalValue::SetIsOpenRateButton(true);
+  EXPECT_EQ(SaveStore::GetInt("isOpenRateButton", 0), 1);
+}
+
+TEST_F(SavedProgressTest, CompositeKeysAreConcatenations) {
+  GlobalValue::levelPlaying = 12;
+  GlobalValue::SetScrollLevelAte(3);
+  EXPECT_EQ(SaveStore::GetInt("AteScroll123", 0), 1);
+  EXPECT_TRUE(GlobalValue::IsScrollLevelAte(12, 3));
+  EXPECT_TRUE(GlobalValue::IsScrollLevelAte(3));
+  EXPECT_FALSE(GlobalValue::IsScrollLevelAte(1, 23)) << "no separator, so 1+23 is the same key as 12+3";
+  GlobalValue::UpgradeItemPower("sword", 1.5f);
+  EXPECT_FLOAT_EQ(SaveStore::GetFloat("swordUpgradeItemPower", 0), 1.5f);
+  EXPECT_FLOAT_EQ(GlobalValue::UpgradeItemPower("dart"), 0);
+}
+
+TEST_F(SavedProgressTest, FirstRunValuesAreWrittenOnce) {
+  auto& d = AddDefaults();
+  d.defaultBulletMax = true;
+  d.defaultLives = 5;
+  GlobalValue::ApplyFirstRunDefaults();
+  EXPECT_EQ(SaveStore::GetInt("Bullets", 0), 2147483647);
+  EXPECT_EQ(GlobalValue::SaveLives(), 5);
+  GlobalValue::SetSaveLives(1);
+  GlobalValue::ApplyFirstRunDefaults();
+  EXPECT_EQ(GlobalValue::SaveLives(), 1) << "a later main-menu start keeps the player's progress";
+}
+
+TEST_F(SavedProgressTest, ResetAndUnlockAll) {
+  auto& reset = scene().CreateObject("Reset").AddComponent<ResetData>();
+  GlobalValue::SetSavedCoins(5);
+  GlobalValue::SetIsSetDefaultValue(true);
+  reset.UnlockAll();
+  EXPECT_EQ(GlobalValue::LevelHighest(), 9999);
+  EXPECT_EQ(SaveStore::GetInt(GlobalValue::WorldReached, 1), 2147483647);
+  reset.Reset();
+  EXPECT_EQ(GlobalValue::SavedCoins(), 99999);
+  EXPECT_EQ(GlobalValue::LevelHighest(), 1);
+  EXPECT_FALSE(GlobalValue::isSetDefaultValue()) << "the next main-menu start writes the first-run values again";
+}

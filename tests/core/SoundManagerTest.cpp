@@ -1,0 +1,78 @@
+// The two sound channels: muting survives clip changes, effect loudness is channel volume times factor.
+#include <gtest/gtest.h>
+
+#include "core/SoundManager.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioMixer.h"
+#include "support/WorldFixture.h"
+
+using namespace engine;
+
+class SoundManagerTest : public testing_support::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    AudioMixer::Init(true);
+    sound = &scene().CreateObject("Sound").AddComponent<SoundManager>();
+  }
+  void TearDown() override {
+    AudioMixer::StopAll();
+    WorldTest::TearDown();
+  }
+  static const VoiceInfo* Find(const std::string& clip) {
+    static std::vector<VoiceInfo> voices;
+    voices = AudioMixer::Voices();
+    for (const auto& v : voices)
+      if (v.clip == clip) return &v;
+    return nullptr;
+  }
+  SoundManager* sound = nullptr;
+  AudioClip music1{"music1", std::vector<int16_t>(44100, 100), 44100, true};
+  AudioClip music2{"music2", std::vector<int16_t>(44100, 100), 44100, true};
+  AudioClip blip{"blip", std::vector<int16_t>(4410, 100), 44100, false};
+};
+
+TEST_F(SoundManagerTest, MutedMusicStaysMutedAcrossAClipChange) {
+  SoundManager::PauseMusic(true);
+  SoundManager::PlayMusic(&music1, true);
+  ASSERT_NE(Find("music1"), nullptr) << "the new clip starts";
+  EXPECT_EQ(Find("music1")->volume, 0.f) << "but is not heard";
+  SoundManager::PlayMusic(&music2, true);
+  EXPECT_EQ(Find("music1"), nullptr) << "one music clip at a time";
+  EXPECT_EQ(Find("music2")->volume, 0.f);
+  SoundManager::PauseMusic(false);
+  EXPECT_FLOAT_EQ(Find("music2")->volume, 0.5f);
+}
+
+TEST_F(SoundManagerTest, MusicVolumeArgumentIsNotApplied) {
+  SoundManager::PlayMusic(&music1, 0.2f);
+  EXPECT_FLOAT_EQ(Find("music1")->volume, 0.5f);
+  EXPECT_FLOAT_EQ(SoundManager::MusicVolume(), 0.5f);
+}
+
+TEST_F(SoundManagerTest, EffectLoudnessIsChannelVolumeTimesFactor) {
+  struct Case {
+    float channel, factor, expected;
+  };
+  for (Case c : {Case{1, 0.3f, 0.3f}, Case{0.5f, 0.5f, 0.25f}, Case{0, 0.3f, 0}}) {
+    AudioMixer::StopAll();
+    SoundManager::SetSoundVolume(c.channel);
+    SoundManager::PlaySfx(&blip, c.factor);
+    const VoiceInfo* v = Find("blip");
+    if (c.expected == 0) {
+      EXPECT_TRUE(!v || v->volume == 0) << "sound switched off is silent";
+    } else {
+      ASSERT_NE(v, nullptr);
+      EXPECT_NEAR(v->volume, c.expected, 1e-6);
+    }
+  }
+  SoundManager::PlaySfx(std::vector<SoundManager::Clip>{});  // an empty list plays nothing
+  SoundManager::PlaySfx(nullptr);                            // a missing clip is skipped
+}
+
+TEST_F(SoundManagerTest, NoManagerMeansNoSound) {
+  engine::World::Get().Reset();
+  SoundManager::PlaySfx(&blip);
+  SoundManager::PlayMusic(&music1, true);
+  EXPECT_TRUE(AudioMixer::Voices().empty());
+}

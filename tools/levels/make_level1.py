@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Writes the first draft of level 1 as a Tiled map. Designers edit the .tmj in Tiled from then on;
+run this only to start over. Coordinates below are in tiles with y counted up from the bottom."""
+import json, os, sys
+
+W, H, T = 150, 24, 32
+G = {name: i + 1 for i, name in enumerate([
+    "ground_top_left", "ground_top", "ground_top_right", "ground_top_single", "in_tl", "in_tr", "in_bl", "in_br",
+    "ground_left", "ground_fill", "ground_right", "ground_fill_stone", "ground_bottom_left", "ground_bottom",
+    "ground_bottom_right", "ground_single", "wall_top", "wall", "wall_cracked", "stickwall_top", "stickwall",
+    "stickwall_b", "noslide_top", "noslide", "noslide_b", "slope_up_right", "slope_up_left", "gentle_ur_low",
+    "gentle_ur_high", "gentle_ul_high", "gentle_ul_low", "platform_left", "platform_mid", "platform_right",
+    "platform_single", "spikes", "spikes_down", "ink_surface", "ink_fill", "grass_tuft", "grass_tufts",
+    "flowers_red", "flowers_yellow", "rock_small", "rock_big", "sign", "mushrooms", "bush"])}
+
+ground = [0] * (W * H)
+platforms = [0] * (W * H)
+ink = [0] * (W * H)
+decor = [0] * (W * H)
+
+def put(layer, x, y, name):
+    if 0 <= x < W and 0 <= y < H:
+        layer[(H - 1 - y) * W + x] = G[name]
+
+def column(x, top, bottom=0):
+    """Solid ground in column x from `bottom` up to `top` (the walkable surface is at top + 1)."""
+    for y in range(bottom, top + 1):
+        put(ground, x, y, "ground_top" if y == top else "ground_fill")
+
+def block(x0, x1, top, bottom=0):
+    for x in range(x0, x1 + 1):
+        column(x, top, bottom)
+    put(ground, x0, top, "ground_top_left")
+    put(ground, x1, top, "ground_top_right")
+
+# 1. Open ground to learn running.
+block(0, 21, 3)
+# 2. A 45-degree slope up, a plateau, then a gentle slope down.
+put(ground, 22, 4, "slope_up_right"); column(22, 3)
+block(23, 30, 4)
+put(ground, 31, 4, "gentle_ul_high"); column(31, 3)
+put(ground, 32, 4, "gentle_ul_low"); column(32, 3)
+put(ground, 31, 5, "ground_top")  # keeps the plateau edge clean
+ground[(H - 1 - 5) * W + 31] = 0
+block(33, 44, 3)
+# 3. One-way planks to jump up through, and back down (S drops through them).
+for x0, x1, y in [(36, 39, 7), (41, 44, 10)]:
+    put(platforms, x0, y, "platform_left")
+    for x in range(x0 + 1, x1):
+        put(platforms, x, y, "platform_mid")
+    put(platforms, x1, y, "platform_right")
+# 4. An ink pit with a dead zone: jump it.
+for x in range(45, 49):
+    put(ink, x, 2, "ink_surface")
+    put(ink, x, 1, "ink_fill")
+    put(ink, x, 0, "ink_fill")
+block(49, 62, 3)
+# 5. Two walls to slide down and jump between (a climb to a ledge with a checkpoint above).
+for y in range(4, 13):
+    put(ground, 64, y, "wall")
+    put(ground, 68, y, "stickwall" if y < 8 else "wall")
+put(ground, 64, 13, "wall_top"); put(ground, 68, 13, "wall_top")
+block(63, 63, 3); block(64, 68, 3)
+block(69, 80, 3)
+# 6. A raised cliff and a long drop.
+block(81, 96, 9)
+for x in range(81, 97):
+    pass
+block(97, 120, 3)
+# a slippery wall that cannot be slid down
+for y in range(4, 8):
+    put(ground, 112, y, "noslide")
+put(ground, 112, 8, "noslide_top")
+block(121, 149, 3)
+
+# Decoration on the surfaces.
+for x, name in [(2, "grass_tufts"), (6, "flowers_red"), (9, "sign"), (14, "bush"), (25, "grass_tuft"),
+                (28, "mushrooms"), (35, "rock_small"), (52, "flowers_yellow"), (57, "bush"), (72, "rock_big"),
+                (86, "grass_tufts"), (90, "flowers_red"), (101, "bush"), (118, "mushrooms"), (126, "grass_tuft"),
+                (134, "flowers_yellow")]:
+    top = max((y for y in range(H) if ground[(H - 1 - y) * W + x]), default=-1)
+    if top >= 0:
+        put(decor, x, top + 1, name)
+
+def tile_layer(lid, name, data, props=None):
+    layer = {"id": lid, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": W, "height": H,
+             "opacity": 1, "visible": True, "data": data}
+    if props:
+        layer["properties"] = [{"name": k, "type": "string", "value": v} for k, v in props.items()]
+    return layer
+
+next_id = [1]
+def obj(name, cls, x, y, w=0, h=0, point=False, props=None):
+    """x, y: world tiles of the bottom-left corner (or the point)."""
+    o = {"id": next_id[0], "name": name, "type": cls, "x": x * T, "y": (H - y - h) * T, "width": w * T,
+         "height": h * T, "rotation": 0, "visible": True}
+    if point:
+        o["point"] = True
+        o["y"] = (H - y) * T
+        o["width"] = o["height"] = 0
+    if props:
+        o["properties"] = props
+    next_id[0] += 1
+    return o
+
+def prop(name, kind, value):
+    return {"name": name, "type": kind, "value": value}
+
+objects = [
+    obj("StartPoint", "", 3, 6, point=True, props=[prop("tag", "string", "StartPoint")]),
+    obj("CameraBounds", "Level/CameraBounds", 0, 0, W, H, props=[
+        prop("LevelCameraBounds.limitLeft", "float", 0), prop("LevelCameraBounds.limitRight", "float", W),
+        prop("LevelCameraBounds.limitDown", "float", 0), prop("LevelCameraBounds.limitUp", "float", H)]),
+    obj("Checkpoint", "Level/Checkpoint", 40, 4, 1, 2),
+    obj("Checkpoint", "Level/Checkpoint", 55, 4, 1, 2),
+    obj("Checkpoint", "Level/Checkpoint", 99, 4, 1, 2),
+    obj("Spikes", "Hazards/Spikes", 76, 4, 1, 1),
+    obj("Spikes", "Hazards/Spikes", 106, 4, 1, 1),
+    obj("Spikes", "Hazards/Spikes", 107, 4, 1, 1),
+    obj("ZoomZone", "Camera/ZoomZone", 63, 4, 6, 10),
+    obj("Finish", "Level/FinishFlag", 140, 4, 1, 3),
+]
+
+data = {
+    "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
+    "renderorder": "right-down", "infinite": False, "width": W, "height": H, "tilewidth": T, "tileheight": T,
+    "backgroundcolor": "#9fd8ef", "compressionlevel": -1, "nextlayerid": 6, "nextobjectid": next_id[0],
+    "properties": [{"name": "levelType", "type": "string", "value": "Normal"},
+                   {"name": "controllerType", "type": "string", "value": "PLATFORM"}],
+    "tilesets": [{"firstgid": 1, "source": "../../tilesets/ground.tsj"}],
+    "layers": [
+        tile_layer(1, "Decor", decor),
+        tile_layer(2, "Ground", ground, {"layer": "Ground"}),
+        tile_layer(3, "Platforms", platforms, {"layer": "Platform", "tag": "Through"}),
+        tile_layer(4, "Ink", ink, {"layer": "Hazard", "tag": "DeadZone"}),
+        {"id": 5, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
+         "opacity": 1, "visible": True, "objects": objects},
+    ],
+}
+out = os.path.join(os.path.dirname(__file__), "../../assets/LevelMap/Final Level/Level Map 1.tmj")
+with open(out, "w") as f:
+    json.dump(data, f, indent=1)
+print("wrote", os.path.normpath(out))
