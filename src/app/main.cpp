@@ -32,6 +32,7 @@ void CreateKeptObjects() {
     engine::SceneObject* o = engine::Instantiate(*kept);
     if (o) engine::DontDestroyOnLoad(*o);
   }
+  GlobalValue::ApplyFirstRunDefaults();
 }
 }  // namespace
 

@@ -93,10 +93,14 @@ void GameManager::DeveloperShortcuts() {
 void GameManager::SetPlayerToBeginPos() {
   SceneObject* start = FindWithTag("StartPoint");
   if (!start || !Player) return;
-  auto hit = Physics::Raycast(start->position().xy(), {0, -1}, 10, Physics::DefaultRaycastLayers());
-  if (!hit) return;
-  Player->gameObject().SetPosition({hit->point.x, hit->point.y, 0});
-  currentCheckpoint = Player->gameObject().position().xy();
+  // The player's own body is not ground: it may already stand under the start point.
+  SceneObject& body = Player->gameObject();
+  for (const auto& hit : Physics::RaycastAll(start->position().xy(), {0, -1}, 10, Physics::DefaultRaycastLayers())) {
+    if (hit.object && (hit.object == &body || hit.object->GetComponentInParent<::Player>() == Player)) continue;
+    body.SetPosition({hit.point.x, hit.point.y, 0});
+    currentCheckpoint = body.position().xy();
+    return;
+  }
 }
 
 void GameManager::StartGame() {

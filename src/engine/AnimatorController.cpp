@@ -172,7 +172,8 @@ void ReadState(const json& s, size_t index, Controller& c, const Errors& top) {
   Controller::State state;
   state.name = StringField(s, "name", e);
   if (state.name.empty()) return;
-  ReadNamedState(s, std::move(state), c, top.Under("state '" + state.name + "'"));
+  Errors named = top.Under("state '" + state.name + "'");
+  ReadNamedState(s, std::move(state), c, named);
 }
 
 void ReadNamedState(const json& s, Controller::State state, Controller& c, const Errors& e) {

@@ -5,15 +5,15 @@
 //                     {"name": "isGrounded", "type": "bool", "default": true},
 //                     {"name": "combo_", "type": "int"}, {"name": "hurt", "type": "trigger"} ],
 //     "defaultState": "idle",
-//     "states": [ {"name": "idle", "animation": "player:idle"},
-//                 {"name": "swing", "frames": ["player:melee_1_0", "player:melee_1_1"], "fps": 12, "loop":
-//                 false,
-//                  "speed": 1.5, "events": [ {"frame": 1, "operation": "AnimMeleeAttack"},
-//                                            {"frame": "end", "operation": "ComboEnd", "arg": 0} ] } ],
-//     "transitions": [ {"from": "idle", "to": "swing", "conditions": [ {"parameter": "combo_", "equals": 1}
-//     ]},
-//                      {"from": ["swing"], "to": "idle", "hasExitTime": true, "exitTime": 1},
-//                      {"from": "Any", "to": "hurt", "conditions": [ {"parameter": "hurt"} ]} ] }
+//     "states": [
+//       {"name": "idle", "animation": "player:idle"},
+//       {"name": "swing", "frames": ["player:melee_1_0", "player:melee_1_1"], "fps": 12, "loop": false,
+//        "speed": 1.5, "events": [{"frame": 1, "operation": "AnimMeleeAttack"},
+//                                 {"frame": "end", "operation": "ComboEnd", "arg": 0}]} ],
+//     "transitions": [
+//       {"from": "idle", "to": "swing", "conditions": [{"parameter": "combo_", "equals": 1}]},
+//       {"from": ["swing"], "to": "idle", "hasExitTime": true, "exitTime": 1},
+//       {"from": "Any", "to": "hurt", "conditions": [{"parameter": "hurt"}]} ] }
 //
 // A state shows a sheet animation ("sheet:animation", whose fps and loop it takes unless it sets its own)
 // or a list of frames ("sheet:frame"), or no sprite at all for "length" seconds. "speed" multiplies its
@@ -21,7 +21,8 @@
 // "equals" or "notEqual"; a trigger nothing (it is consumed when its transition is taken). Transitions
 // from "Any" are tried first, then those of the current state, each in file order; the first whose
 // conditions all hold (and whose exit time has come, as normalised time: 1 = the end of one pass) is
-// taken. An Any transition does not re-enter the current state unless "canTransitionToSelf" is true.
+// taken ("exitTime" alone implies "hasExitTime"). An Any transition does not re-enter the current state
+// unless "canTransitionToSelf" is true. "from" may also be a list of states.
 // Events call the named operation (with "arg": a bool, number or string) on the animator's object when
 // their frame begins ("end": when the last frame ends), once each pass.
 #include <map>

@@ -75,6 +75,15 @@ void DeliverScriptedInput(int frame) {
   }
 }
 
+// A window shows every frame; a headless run draws only the frames it takes pictures of.
+bool FrameIsSeen() {
+  const auto& o = App().options;
+  if (!o.headless) return true;
+  for (const auto& shot : o.screenshots)
+    if (shot.first == App().frame) return true;
+  return false;
+}
+
 void StepPhysics() {
   // Fixed steps of scaled time; a long frame runs several, capped so a stall cannot snowball.
   float step = Time::fixedDeltaTime();
@@ -111,9 +120,11 @@ void Application::RunFrame(float realSeconds) {
   world.RunLateUpdates();
   // 7. destruction, drawing, sound
   world.FlushDestroyed();
-  WorldRenderer::Render();
-  UiRenderer::Render();
-  Graphics::Present();
+  if (FrameIsSeen()) {
+    WorldRenderer::Render();
+    UiRenderer::Render();
+    Graphics::Present();
+  }
   AudioMixer::Update(realSeconds);
   ++App().frame;
 }

@@ -20,7 +20,9 @@ float MaxStretch(const Affine2& m) {
 }
 
 // Side of `p` relative to the directed edge a->b: positive on the left.
-float Side(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float Side(Vec2 a, Vec2 b, Vec2 p) {
+  return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 bool ConvexContains(const PhysicsShape& s, Vec2 p) {
   bool anyLeft = false, anyRight = false;
@@ -42,8 +44,12 @@ Collider2D::~Collider2D() {
   if (registered_) PhysicsWorld::Get().Unregister(*this);
 }
 
-void Collider2D::OnEnable() { PhysicsWorld::Get().Register(*this); }
-void Collider2D::OnDisable() { PhysicsWorld::Get().Unregister(*this); }
+void Collider2D::OnEnable() {
+  PhysicsWorld::Get().Register(*this);
+}
+void Collider2D::OnDisable() {
+  PhysicsWorld::Get().Unregister(*this);
+}
 
 void Collider2D::ShapeChanged() {
   if (registered_) PhysicsWorld::Get().Rebuild(*this);
@@ -170,8 +176,9 @@ const std::vector<std::vector<Vec2>>& PolygonCollider2D::Pieces() const {
   piecesValid_ = true;
   pieces_ = TileColliders::ConvexParts(points_, PhysicsShape::kMaxPoints);
   if (pieces_.empty())
-    WarnOnce("points do not make a simple polygon (at least 3 distinct corners, no crossing edges); "
-             "the collider has no shape");
+    WarnOnce(
+        "points do not make a simple polygon (at least 3 distinct corners, no crossing edges); "
+        "the collider has no shape");
   return pieces_;
 }
 

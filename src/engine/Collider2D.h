@@ -23,9 +23,9 @@ class PhysicsWorld;
 
 /// One point of a collision contact.
 struct ContactPoint2D {
-  Vec2 point;              ///< world position, units
-  Vec2 normal;             ///< unit normal, pointing from the other collider toward the receiver
-  float separation = 0;    ///< negative when the shapes overlap, units
+  Vec2 point;            ///< world position, units
+  Vec2 normal;           ///< unit normal, pointing from the other collider toward the receiver
+  float separation = 0;  ///< negative when the shapes overlap, units
 };
 
 /// What OnCollisionEnter2D receives, seen from the receiving side.
@@ -34,8 +34,8 @@ struct Collision2D {
   Collider2D* otherCollider = nullptr;  ///< the receiver's own collider
   Rigidbody2D* rigidbody = nullptr;     ///< the other side's body; nullptr for a static collider
   SceneObject* gameObject = nullptr;    ///< the other side's object
-  Vec2 point;             ///< centre of the contact points, world units
-  Vec2 normal;            ///< unit normal from the other collider toward the receiver
+  Vec2 point;                           ///< centre of the contact points, world units
+  Vec2 normal;                          ///< unit normal from the other collider toward the receiver
   Vec2 relativeVelocity;  ///< the other side's velocity minus the receiver's at first touch, units/s
   int contactCount = 0;
   ContactPoint2D contacts[2];
@@ -108,11 +108,11 @@ class Collider2D : public Component {
   // Kept by the physics while the collider is enabled.
   uint64_t serial_;
   bool registered_ = false;
-  int slot_ = -1;                  // index in the physics' list of colliders
-  Rigidbody2D* body_ = nullptr;    // attached rigidbody, or nullptr with ownBody_ static
+  int slot_ = -1;                // index in the physics' list of colliders
+  Rigidbody2D* body_ = nullptr;  // attached rigidbody, or nullptr with ownBody_ static
   b2Body* ownBody_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
-  Affine2 placed_{};               // local space to the body's frame when the fixtures were made
+  Affine2 placed_{};  // local space to the body's frame when the fixtures were made
   int syncedLayer_ = 0;
   mutable bool warned_ = false;
 };

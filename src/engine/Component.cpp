@@ -20,7 +20,8 @@ void Component::SetEnabled(bool enabled) {
 bool Component::isActiveAndEnabled() const { return onEnableDelivered_; }
 
 CoroutineHandle Component::StartCoroutine(Task task) {
-  if (!onEnableDelivered_) return {};
+  // Allowed from Awake too: what counts is that the object is active.
+  if (!object_ || !object_->activeInHierarchy() || destroyed_) return {};
   return World::Get().StartSequence(*this, std::move(task));
 }
 

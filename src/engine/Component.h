@@ -61,7 +61,7 @@ class Component : public std::enable_shared_from_this<Component> {
 
   // --- timed sequences and delayed calls ------------------------------------------------------
   /// Starts `task` at once; it runs until its first wait within this call. Does nothing (and returns an
-  /// empty handle) when the component is not active.
+  /// empty handle) when the component's object is not active.
   CoroutineHandle StartCoroutine(Task task);
   void StopCoroutine(CoroutineHandle& handle);
   void StopAllCoroutines();

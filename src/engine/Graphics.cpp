@@ -143,6 +143,7 @@ void Graphics::Shutdown() {
   s.videoStarted = false;
   s.initialised = false;
   s.fullscreen = false;
+  s.config = {};  // the logical size falls back to the default while nothing is shown
 }
 
 bool Graphics::IsHeadless() {
@@ -179,6 +180,12 @@ void Graphics::SetFullscreen(bool fullscreen) {
     return;
   }
   s.fullscreen = fullscreen;
+}
+
+void Graphics::RequestWindowSize(int width, int height) {
+  auto& s = S();
+  if (!s.window || s.fullscreen || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(s.window, width, height);  // the logical screen is letterboxed into the new size
 }
 
 void Graphics::ToggleFullscreen() {

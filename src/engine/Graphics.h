@@ -45,9 +45,11 @@ class Graphics {
   static SDL_Renderer* Renderer();
   static SDL_Window* Window();
 
-  /// Logical screen size in pixels (what the interface lays out against).
+  /// Logical screen size in pixels (what the interface lays out against); the default 1280x720 while the
+  /// graphics are not running.
   static Vec2 LogicalSize();
-  /// Maps a window pixel (mouse, touch) to a logical pixel, undoing the letterbox.
+  /// Maps a window pixel to a logical pixel, undoing the letterbox: for touch positions (normalised, times
+  /// the window size). Mouse events need none of this: SDL already delivers them in logical pixels.
   static Vec2 WindowToLogical(Vec2 windowPixel);
   static void ToggleFullscreen();
   /// Asks for a window of this size (ignored headless and in full screen).

@@ -275,11 +275,16 @@ std::optional<Control> ParseControlPath(std::string_view path) {
 }
 
 std::string ControlPath(Control control) {
-  if (control.device == Control::Device::Gamepad)
-    return std::string(kGamepadPrefix) + std::string(kPadNames[static_cast<int>(control.pad)]);
+  // Appended piece by piece: GCC 12 warns wrongly about operator+ on short strings here.
+  std::string path;
+  if (control.device == Control::Device::Gamepad) {
+    path.append(kGamepadPrefix).append(kPadNames[static_cast<int>(control.pad)]);
+    return path;
+  }
+  path.append(kKeyboardPrefix);
   for (const KeyName& key : KeyNames())
-    if (key.key == control.key) return std::string(kKeyboardPrefix) + key.name;
-  return std::string(kKeyboardPrefix) + "scancode" + std::to_string(static_cast<int>(control.key));
+    if (key.key == control.key) return path.append(key.name);
+  return path.append("scancode").append(std::to_string(static_cast<int>(control.key)));
 }
 
 void Input::BeginFrame() {

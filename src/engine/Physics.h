@@ -22,14 +22,14 @@ class SceneObject;
 
 /// One hit of a ray, line or shape cast.
 struct RaycastHit2D {
-  Vec2 point;             ///< where the cast touched the collider (the origin when it started inside)
-  Vec2 normal;            ///< unit surface normal at the point; -direction when the cast started inside
-  float distance = 0;     ///< along the cast direction from the origin, units
-  float fraction = 0;     ///< distance as a part of the cast's length (of the length searched when unlimited)
-  Vec2 centroid;          ///< centre of the cast shape when it touched; equals `point` for rays
+  Vec2 point;          ///< where the cast touched the collider (the origin when it started inside)
+  Vec2 normal;         ///< unit surface normal at the point; -direction when the cast started inside
+  float distance = 0;  ///< along the cast direction from the origin, units
+  float fraction = 0;  ///< distance as a part of the cast's length (of the length searched when unlimited)
+  Vec2 centroid;       ///< centre of the cast shape when it touched; equals `point` for rays
   Collider2D* collider = nullptr;
-  SceneObject* object = nullptr;       ///< the collider's object
-  Rigidbody2D* rigidbody = nullptr;    ///< the collider's body, if any
+  SceneObject* object = nullptr;     ///< the collider's object
+  Rigidbody2D* rigidbody = nullptr;  ///< the collider's body, if any
 };
 
 class Physics {
@@ -66,19 +66,24 @@ class Physics {
   // --- shape casts (a zero direction or distance tests the start position only) --------------------
   /// A box of `size` turned by `angle` degrees, swept from `centre` along `direction`.
   static std::optional<RaycastHit2D> BoxCast(Vec2 centre, Vec2 size, float angle, Vec2 direction,
-                                             float distance = kInfinity, LayerMask mask = DefaultRaycastLayers());
+                                             float distance = kInfinity,
+                                             LayerMask mask = DefaultRaycastLayers());
   static std::vector<RaycastHit2D> BoxCastAll(Vec2 centre, Vec2 size, float angle, Vec2 direction,
-                                              float distance = kInfinity, LayerMask mask = DefaultRaycastLayers());
+                                              float distance = kInfinity,
+                                              LayerMask mask = DefaultRaycastLayers());
   static std::optional<RaycastHit2D> CircleCast(Vec2 centre, float radius, Vec2 direction,
-                                                float distance = kInfinity, LayerMask mask = DefaultRaycastLayers());
+                                                float distance = kInfinity,
+                                                LayerMask mask = DefaultRaycastLayers());
   static std::vector<RaycastHit2D> CircleCastAll(Vec2 centre, float radius, Vec2 direction,
-                                                 float distance = kInfinity, LayerMask mask = DefaultRaycastLayers());
+                                                 float distance = kInfinity,
+                                                 LayerMask mask = DefaultRaycastLayers());
 
   // --- overlaps (touching counts; results in the order the colliders were created) -----------------
   static Collider2D* OverlapPoint(Vec2 point, LayerMask mask = DefaultRaycastLayers());
   static std::vector<Collider2D*> OverlapPointAll(Vec2 point, LayerMask mask = DefaultRaycastLayers());
   static Collider2D* OverlapCircle(Vec2 centre, float radius, LayerMask mask = DefaultRaycastLayers());
-  static std::vector<Collider2D*> OverlapCircleAll(Vec2 centre, float radius, LayerMask mask = DefaultRaycastLayers());
+  static std::vector<Collider2D*> OverlapCircleAll(Vec2 centre, float radius,
+                                                   LayerMask mask = DefaultRaycastLayers());
   static Collider2D* OverlapBox(Vec2 centre, Vec2 size, float angle, LayerMask mask = DefaultRaycastLayers());
   static std::vector<Collider2D*> OverlapBoxAll(Vec2 centre, Vec2 size, float angle,
                                                 LayerMask mask = DefaultRaycastLayers());

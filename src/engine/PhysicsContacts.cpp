@@ -9,8 +9,8 @@
 // set of overlapping pairs is compared with the previous step's to make enter, stay and exit. Trigger
 // fixtures are Box2D sensors that the contact filter keeps out of Box2D's own contact list.
 #include <algorithm>
+#include <functional>
 
-#include "engine/Log.h"
 #include "engine/PhysicsWorld.h"
 
 namespace engine {
@@ -21,18 +21,22 @@ namespace {
 bool HandlesNoContacts(const Component& c) {
   static const ComponentType* const kSilent[] = {
       &TypeRegistry::Of<BoxCollider2D>(), &TypeRegistry::Of<CircleCollider2D>(),
-      &TypeRegistry::Of<PolygonCollider2D>(), &TypeRegistry::Of<EdgeCollider2D>(), &TypeRegistry::Of<Rigidbody2D>()};
+      &TypeRegistry::Of<PolygonCollider2D>(), &TypeRegistry::Of<EdgeCollider2D>(),
+      &TypeRegistry::Of<Rigidbody2D>()};
   return std::find(std::begin(kSilent), std::end(kSilent), c.type()) != std::end(kSilent);
 }
 
-bool Alive(const SceneObject& o) { return !o.IsDestroyed() && o.activeInHierarchy(); }
+bool Alive(const SceneObject& o) {
+  return !o.IsDestroyed() && o.activeInHierarchy();
+}
 
 // Calls `notify` on every component of the collider's object and, when different, of its body's object.
 // Components are visited by index: ones added meanwhile are reached too, and the object is held alive.
 template <class F>
 void NotifySide(Collider2D& own, const F& notify, const std::function<bool()>& stillValid) {
   SceneObject* objects[2] = {&own.gameObject(), nullptr};
-  if (Rigidbody2D* rb = own.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+  if (Rigidbody2D* rb = own.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
+    objects[1] = &rb->gameObject();
   for (SceneObject* o : objects) {
     if (!o || !Alive(*o)) continue;
     auto keep = o->shared_from_this();
@@ -46,12 +50,13 @@ void NotifySide(Collider2D& own, const F& notify, const std::function<bool()>& s
 
 }  // namespace
 
-void DistanceShape::Set(const b2Shape& shape, int child) {
+void physics_internal::DistanceShape::Set(const b2Shape& shape, int child) {
   proxy.Set(&shape, child);
   radius = shape.GetType() == b2Shape::e_circle ? shape.m_radius : 0;
 }
 
-float ShapeGap(const DistanceShape& a, const b2Transform& xfA, const DistanceShape& b, const b2Transform& xfB) {
+float physics_internal::ShapeGap(const DistanceShape& a, const b2Transform& xfA, const DistanceShape& b,
+                                 const b2Transform& xfB) {
   b2DistanceInput input;
   input.proxyA = a.proxy;
   input.proxyB = b.proxy;
@@ -85,7 +90,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   Collider2D* b = ColliderOf(fb);
   if (!a || !b || fa->IsSensor() || fb->IsSensor()) return;
   // One enter per pair of colliders, however many pieces or chain segments touch.
-  ++touching_[KeyOf(*a, *b)];
+  if (++touching_[KeyOf(*a, *b)] != 1) return;
   CollisionEvent e{a->weak_from_this(), b->weak_from_this(), a, b, {}, {}, 0, {}};
   b2WorldManifold world;
   contact->GetWorldManifold(&world);
@@ -127,14 +132,17 @@ void PhysicsWorld::FindTriggerPairs() {
       Collider2D* other = ColliderOf(proxy->fixture);
       if (!other || other == trigger || &other->gameObject() == &trigger->gameObject()) return true;
       if (other->body_ && other->body_ == trigger->body_) return true;  // parts of one body
-      if (!PhysicsSettings::LayersCollide(trigger->gameObject().layer(), other->gameObject().layer())) return true;
+      if (!PhysicsSettings::LayersCollide(trigger->gameObject().layer(), other->gameObject().layer()))
+        return true;
       if (!b2TestOverlap(*box, proxy->aabb)) return true;
       DistanceShape otherShape;
       otherShape.Set(*proxy->fixture->GetShape(), proxy->childIndex);
-      if (ShapeGap(*shape, *xf, otherShape, proxy->fixture->GetBody()->GetTransform()) > kTouchGap) return true;
+      if (ShapeGap(*shape, *xf, otherShape, proxy->fixture->GetBody()->GetTransform()) > kTouchGap)
+        return true;
       Collider2D* first = trigger->serial_ < other->serial_ ? trigger : other;
       Collider2D* second = first == trigger ? other : trigger;
-      found->push_back({KeyOf(*first, *second), first, second, first->weak_from_this(), second->weak_from_this()});
+      found->push_back({KeyOf(*first, *second), first, second, first->weak_from_this(),
+                        second->weak_from_this(), false, false});
       return true;
     }
   };
@@ -150,7 +158,8 @@ void PhysicsWorld::FindTriggerPairs() {
   }
   auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
   std::sort(found.begin(), found.end(), byKey);
-  found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }), found.end());
+  found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }),
+              found.end());
 
   size_t i = 0, j = 0;
   while (i < pairs_.size() || j < found.size()) {
@@ -159,6 +168,8 @@ void PhysicsWorld::FindTriggerPairs() {
     } else if (i == pairs_.size() || found[j].key < pairs_[i].key) {
       triggerEvents_.push_back({TriggerPhase::Enter, found[j++]});
     } else {
+      found[j].enteredA = pairs_[i].enteredA;
+      found[j].enteredB = pairs_[i].enteredB;
       triggerEvents_.push_back({TriggerPhase::Stay, found[j++]});
       ++i;
     }
@@ -168,10 +179,10 @@ void PhysicsWorld::FindTriggerPairs() {
                    [](const TriggerEvent& x, const TriggerEvent& y) { return x.phase < y.phase; });
 }
 
-bool PhysicsWorld::PairIsCurrent(const PairKey& key) const {
+PhysicsWorld::TriggerPair* PhysicsWorld::CurrentPair(const PairKey& key) {
   auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
                              [](const TriggerPair& p, const PairKey& k) { return p.key < k; });
-  return it != pairs_.end() && it->key == key;
+  return it != pairs_.end() && it->key == key ? &*it : nullptr;
 }
 
 void PhysicsWorld::EndTriggerPairsOf(Collider2D& c) {
@@ -200,19 +211,30 @@ void PhysicsWorld::DeliverTrigger(TriggerPhase phase, const TriggerPair& pair) {
   auto keepA = pair.aliveA.lock();
   auto keepB = pair.aliveB.lock();
   if (!keepA || !keepB) return;
-  // Enter and stay only while the pair still overlaps (a handler may have ended it); an exit goes to
-  // whichever side is still there.
-  std::function<bool()> valid = [&] { return phase == TriggerPhase::Exit || PairIsCurrent(pair.key); };
-  if (!valid()) return;
   auto call = [phase](Collider2D& other) {
     return [phase, &other](Component& c) {
-      if (phase == TriggerPhase::Enter) c.OnTriggerEnter2D(other);
-      else if (phase == TriggerPhase::Stay) c.OnTriggerStay2D(other);
-      else c.OnTriggerExit2D(other);
+      if (phase == TriggerPhase::Enter)
+        c.OnTriggerEnter2D(other);
+      else if (phase == TriggerPhase::Stay)
+        c.OnTriggerStay2D(other);
+      else
+        c.OnTriggerExit2D(other);
     };
   };
-  NotifySide(*pair.a, call(*pair.b), valid);
-  NotifySide(*pair.b, call(*pair.a), valid);
+  if (phase == TriggerPhase::Exit) {
+    std::function<bool()> always = [] { return true; };
+    if (pair.enteredA) NotifySide(*pair.a, call(*pair.b), always);
+    if (pair.enteredB) NotifySide(*pair.b, call(*pair.a), always);
+    return;
+  }
+  // Enter and stay only while the pair still overlaps: a handler may have ended it meanwhile.
+  std::function<bool()> current = [&] { return CurrentPair(pair.key) != nullptr; };
+  for (bool sideA : {true, false}) {
+    TriggerPair* live = CurrentPair(pair.key);
+    if (!live) return;
+    if (phase == TriggerPhase::Enter) (sideA ? live->enteredA : live->enteredB) = true;
+    NotifySide(sideA ? *pair.a : *pair.b, call(sideA ? *pair.b : *pair.a), current);
+  }
 }
 
 void PhysicsWorld::DeliverCollision(const CollisionEvent& e) {
@@ -237,9 +259,11 @@ void PhysicsWorld::DeliverCollision(const CollisionEvent& e) {
   std::function<bool()> always = [] { return true; };
   // Box2D's normal points from a to b; each side is told the normal pointing toward itself.
   Collision2D forA = seenFrom(*e.a, *e.b, -1);
-  NotifySide(*e.a, [&](Component& c) { c.OnCollisionEnter2D(forA); }, always);
+  NotifySide(
+      *e.a, [&](Component& c) { c.OnCollisionEnter2D(forA); }, always);
   Collision2D forB = seenFrom(*e.b, *e.a, 1);
-  NotifySide(*e.b, [&](Component& c) { c.OnCollisionEnter2D(forB); }, always);
+  NotifySide(
+      *e.b, [&](Component& c) { c.OnCollisionEnter2D(forB); }, always);
 }
 
 }  // namespace engine

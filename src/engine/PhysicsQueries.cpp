@@ -18,7 +18,9 @@ struct RawHit {
   b2Vec2 centroid;
 };
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 bool Accepts(const b2Fixture* f, LayerMask mask, bool triggers) {
   Collider2D* c = PhysicsWorld::ColliderOf(f);
@@ -46,7 +48,8 @@ std::vector<RaycastHit2D> Sorted(std::vector<RawHit>& raw, float searched, float
   std::sort(raw.begin(), raw.end(), [](const RawHit& x, const RawHit& y) {
     return x.collider != y.collider ? x.collider < y.collider : x.fraction < y.fraction;
   });
-  raw.erase(std::unique(raw.begin(), raw.end(), [](auto& x, auto& y) { return x.collider == y.collider; }), raw.end());
+  raw.erase(std::unique(raw.begin(), raw.end(), [](auto& x, auto& y) { return x.collider == y.collider; }),
+            raw.end());
   std::vector<RaycastHit2D> hits;
   hits.reserve(raw.size());
   for (const RawHit& r : raw) hits.push_back(ToHit(r, searched, asked));
@@ -115,7 +118,8 @@ std::vector<Collider2D*> CollidersAt(Vec2 point, LayerMask mask) {
   return found;
 }
 
-std::vector<RaycastHit2D> CastRay(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool firstOnly) {
+std::vector<RaycastHit2D> CastRay(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
+                                  bool firstOnly) {
   PhysicsWorld& pw = PhysicsWorld::Get();
   pw.SyncTransforms();
   if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return {};
@@ -123,7 +127,8 @@ std::vector<RaycastHit2D> CastRay(Vec2 origin, Vec2 direction, float distance, L
   float length = std::min(std::max(distance, 0.0f), pw.MaxCastLength(origin));
   std::vector<RawHit> raw;
   if (unit == Vec2{} || !(length > 0)) {  // no length: what holds the origin
-    for (Collider2D* c : CollidersAt(origin, mask)) raw.push_back({c, 0, ToB2(origin), ToB2(-unit), ToB2(origin)});
+    for (Collider2D* c : CollidersAt(origin, mask))
+      raw.push_back({c, 0, ToB2(origin), ToB2(-unit), ToB2(origin)});
     std::vector<RaycastHit2D> hits = Sorted(raw, 0, 0);
     if (firstOnly && hits.size() > 1) hits.resize(1);
     return hits;
@@ -132,7 +137,8 @@ std::vector<RaycastHit2D> CastRay(Vec2 origin, Vec2 direction, float distance, L
   input.p1 = ToB2(origin);
   input.p2 = ToB2(origin + unit * length);
   input.maxFraction = 1;
-  RayWalker walker{&pw.broadPhase(), input.p1, ToB2(unit), mask, PhysicsSettings::queriesHitTriggers(), firstOnly, &raw};
+  RayWalker walker{&pw.broadPhase(), input.p1, ToB2(unit), mask, PhysicsSettings::queriesHitTriggers(),
+                   firstOnly,        &raw};
   pw.broadPhase().RayCast(&walker, input);
   return Sorted(raw, length, distance);
 }
@@ -150,7 +156,8 @@ bool SegmentEntersBox(b2Vec2 start, b2Vec2 move, const b2AABB& box, float& enter
   float lo = 0, hi = 1;
   for (int axis = 0; axis < 2; ++axis) {
     float s = axis ? start.y : start.x, m = axis ? move.y : move.x;
-    float minB = axis ? box.lowerBound.y : box.lowerBound.x, maxB = axis ? box.upperBound.y : box.upperBound.x;
+    float minB = axis ? box.lowerBound.y : box.lowerBound.x,
+          maxB = axis ? box.upperBound.y : box.upperBound.x;
     if (std::fabs(m) < 1e-12f) {
       if (s < minB || s > maxB) return false;
       continue;
@@ -178,15 +185,16 @@ struct SweepGatherer {
     grown.lowerBound -= halfExtent;
     grown.upperBound += halfExtent;
     float enter = 0;
-    if (SegmentEntersBox(start, move, grown, enter)) out->push_back({proxy->fixture, proxy->childIndex, enter});
+    if (SegmentEntersBox(start, move, grown, enter))
+      out->push_back({proxy->fixture, proxy->childIndex, enter});
     return true;
   }
 };
 
 // Conservative advancement: the distance between two convex shapes under a straight move is convex
 // in time, so stepping to where its tangent reaches zero never passes the first touch.
-bool Sweep(const DistanceShape& target, const b2Transform& xfTarget, const DistanceShape& caster, b2Vec2 start,
-           b2Vec2 move, RawHit& hit) {
+bool Sweep(const DistanceShape& target, const b2Transform& xfTarget, const DistanceShape& caster,
+           b2Vec2 start, b2Vec2 move, RawHit& hit) {
   b2DistanceInput input;
   input.proxyA = target.proxy;
   input.proxyB = caster.proxy;
@@ -239,7 +247,8 @@ std::vector<RaycastHit2D> CastShape(const b2Shape& shape, Vec2 centre, Vec2 dire
   std::vector<Candidate> candidates;
   b2AABB swept = startBox;
   swept.Combine({startBox.lowerBound + move, startBox.upperBound + move});
-  SweepGatherer gather{&pw.broadPhase(), mask, PhysicsSettings::queriesHitTriggers(), start, move, halfExtent, &candidates};
+  SweepGatherer gather{&pw.broadPhase(), mask,       PhysicsSettings::queriesHitTriggers(), start, move,
+                       halfExtent,       &candidates};
   pw.broadPhase().Query(&gather, swept);
   std::sort(candidates.begin(), candidates.end(), [](auto& x, auto& y) { return x.enter < y.enter; });
 
@@ -253,10 +262,13 @@ std::vector<RaycastHit2D> CastShape(const b2Shape& shape, Vec2 centre, Vec2 dire
     const b2Transform& xf = cand.fixture->GetBody()->GetTransform();
     Collider2D* c = PhysicsWorld::ColliderOf(cand.fixture);
     RawHit hit{c, 0, start, -ToB2(unit), start};
-    bool touches = ShapeGap(target, xf, caster, b2Transform(start, b2Rot(0))) <= kTouchGap || Sweep(target, xf, caster, start, move, hit);
+    bool touches = ShapeGap(target, xf, caster, b2Transform(start, b2Rot(0))) <= kTouchGap ||
+                   Sweep(target, xf, caster, start, move, hit);
     if (!touches) continue;
-    if (!firstOnly || raw.empty()) raw.push_back(hit);
-    else if (hit.fraction < raw.front().fraction) raw.front() = hit;
+    if (!firstOnly || raw.empty())
+      raw.push_back(hit);
+    else if (hit.fraction < raw.front().fraction)
+      raw.front() = hit;
   }
   return Sorted(raw, length, distance);
 }
@@ -268,8 +280,8 @@ std::optional<RaycastHit2D> First(std::vector<RaycastHit2D> hits) {
 
 b2PolygonShape QueryBox(Vec2 size, float angle) {
   b2PolygonShape box;
-  box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 1e-5f), std::max(std::fabs(size.y) * 0.5f, 1e-5f), b2Vec2(0, 0),
-               angle * kDeg2Rad);
+  box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 1e-5f), std::max(std::fabs(size.y) * 0.5f, 1e-5f),
+               b2Vec2(0, 0), angle * kDeg2Rad);
   return box;
 }
 
@@ -302,7 +314,8 @@ struct OverlapWalker {
 
 // In creation order, each collider once.
 std::vector<Collider2D*> Ordered(std::vector<Collider2D*> found) {
-  std::sort(found.begin(), found.end(), [](Collider2D* a, Collider2D* b) { return a->serial() < b->serial(); });
+  std::sort(found.begin(), found.end(),
+            [](Collider2D* a, Collider2D* b) { return a->serial() < b->serial(); });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
 }
@@ -317,12 +330,15 @@ std::vector<Collider2D*> OverlapShape(const b2Shape& shape, Vec2 centre, LayerMa
   DistanceShape query;
   query.Set(shape, 0);
   std::vector<Collider2D*> found;
-  OverlapWalker walker{&pw.broadPhase(), mask, PhysicsSettings::queriesHitTriggers(), &box, &query, xf, &found};
+  OverlapWalker walker{
+      &pw.broadPhase(), mask, PhysicsSettings::queriesHitTriggers(), &box, &query, xf, &found};
   pw.broadPhase().Query(&walker, box);
   return Ordered(std::move(found));
 }
 
-Collider2D* FirstOf(const std::vector<Collider2D*>& found) { return found.empty() ? nullptr : found.front(); }
+Collider2D* FirstOf(const std::vector<Collider2D*>& found) {
+  return found.empty() ? nullptr : found.front();
+}
 
 }  // namespace
 
@@ -344,13 +360,13 @@ std::vector<RaycastHit2D> Physics::LinecastAll(Vec2 start, Vec2 end, LayerMask m
   return CastRay(start, end - start, (end - start).Length(), mask, false);
 }
 
-std::optional<RaycastHit2D> Physics::BoxCast(Vec2 centre, Vec2 size, float angle, Vec2 direction, float distance,
-                                             LayerMask mask) {
+std::optional<RaycastHit2D> Physics::BoxCast(Vec2 centre, Vec2 size, float angle, Vec2 direction,
+                                             float distance, LayerMask mask) {
   return First(CastShape(QueryBox(size, angle), centre, direction, distance, mask, true));
 }
 
-std::vector<RaycastHit2D> Physics::BoxCastAll(Vec2 centre, Vec2 size, float angle, Vec2 direction, float distance,
-                                              LayerMask mask) {
+std::vector<RaycastHit2D> Physics::BoxCastAll(Vec2 centre, Vec2 size, float angle, Vec2 direction,
+                                              float distance, LayerMask mask) {
   return CastShape(QueryBox(size, angle), centre, direction, distance, mask, false);
 }
 
@@ -364,7 +380,9 @@ std::vector<RaycastHit2D> Physics::CircleCastAll(Vec2 centre, float radius, Vec2
   return CastShape(QueryCircle(radius), centre, direction, distance, mask, false);
 }
 
-Collider2D* Physics::OverlapPoint(Vec2 point, LayerMask mask) { return FirstOf(OverlapPointAll(point, mask)); }
+Collider2D* Physics::OverlapPoint(Vec2 point, LayerMask mask) {
+  return FirstOf(OverlapPointAll(point, mask));
+}
 
 std::vector<Collider2D*> Physics::OverlapPointAll(Vec2 point, LayerMask mask) {
   PhysicsWorld::Get().SyncTransforms();

@@ -43,7 +43,9 @@ unsigned long& Version() {
   return version;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::kCount; }
+bool ValidLayer(int layer) {
+  return layer >= 0 && layer < Layers::kCount;
+}
 
 void SetPair(Values& v, int a, int b, bool collide) {
   if (collide) {
@@ -63,8 +65,13 @@ class Parser {
   std::optional<Values> Parse(const json& root) {
     Values v = BuiltIn();
     if (!root.is_object()) return Fail("", "expected an object at the top");
-    static const char* const kKeys[] = {"layers", "layerCollisions", "gravity", "queriesHitTriggers",
-                                        "defaultRaycastLayers", "velocityIterations", "positionIterations"};
+    static const char* const kKeys[] = {"layers",
+                                        "layerCollisions",
+                                        "gravity",
+                                        "queriesHitTriggers",
+                                        "defaultRaycastLayers",
+                                        "velocityIterations",
+                                        "positionIterations"};
     for (auto it = root.begin(); it != root.end(); ++it) {
       bool known = false;
       for (const char* k : kKeys) known = known || it.key() == k;
@@ -74,7 +81,8 @@ class Parser {
     if (root.contains("layers") && !ReadNames(root["layers"], v)) return std::nullopt;
     if (root.contains("gravity") && !ReadVec2(root["gravity"], "gravity", v.gravity)) return std::nullopt;
     if (root.contains("queriesHitTriggers")) {
-      if (!root["queriesHitTriggers"].is_boolean()) return Fail("queriesHitTriggers", "expected true or false");
+      if (!root["queriesHitTriggers"].is_boolean())
+        return Fail("queriesHitTriggers", "expected true or false");
       v.queriesHitTriggers = root["queriesHitTriggers"].get<bool>();
     }
     if (root.contains("velocityIterations") &&
@@ -98,14 +106,17 @@ class Parser {
   bool ReadNames(const json& names, Values& v) {
     if (!names.is_array()) return Fail("layers", "expected a list of up to 32 layer names"), false;
     if (names.size() > Layers::kCount)
-      return Fail("layers", "has " + std::to_string(names.size()) + " entries; there are only 32 layers"), false;
+      return Fail("layers", "has " + std::to_string(names.size()) + " entries; there are only 32 layers"),
+             false;
     v.names = {};
     for (size_t i = 0; i < names.size(); ++i) {
       std::string field = "layers[" + std::to_string(i) + "]";
-      if (!names[i].is_string()) return Fail(field, "expected a layer name (\"\" for an unused layer)"), false;
+      if (!names[i].is_string())
+        return Fail(field, "expected a layer name (\"\" for an unused layer)"), false;
       std::string name = names[i].get<std::string>();
       for (size_t j = 0; j < i && !name.empty(); ++j)
-        if (v.names[j] == name) return Fail(field, "layer name '" + name + "' is already layer " + std::to_string(j)), false;
+        if (v.names[j] == name)
+          return Fail(field, "layer name '" + name + "' is already layer " + std::to_string(j)), false;
       v.names[i] = std::move(name);
     }
     return true;
@@ -147,7 +158,8 @@ class Parser {
     uint32_t mask = 0;
     if (value.is_object()) {
       if (value.size() != 1 || !value.contains("allExcept"))
-        return Fail("defaultRaycastLayers", "expected a list of layer names or {\"allExcept\": [names]}"), false;
+        return Fail("defaultRaycastLayers", "expected a list of layer names or {\"allExcept\": [names]}"),
+               false;
       if (!ReadMask(v, value["allExcept"], "defaultRaycastLayers.allExcept", mask)) return false;
       mask = ~mask;
     } else if (!ReadMask(v, value, "defaultRaycastLayers", mask)) {
@@ -158,15 +170,19 @@ class Parser {
   }
 
   bool ReadCollisions(const json& table, Values& v) {
-    if (!table.is_object()) return Fail("layerCollisions", "expected {\"ignore\": [[a, b], ...], \"only\": {...}}"), false;
+    if (!table.is_object())
+      return Fail("layerCollisions", "expected {\"ignore\": [[a, b], ...], \"only\": {...}}"), false;
     for (auto it = table.begin(); it != table.end(); ++it)
-      if (it.key() != "ignore" && it.key() != "only") return Fail("layerCollisions." + it.key(), "unknown entry"), false;
+      if (it.key() != "ignore" && it.key() != "only")
+        return Fail("layerCollisions." + it.key(), "unknown entry"), false;
     if (table.contains("ignore")) {
       const json& pairs = table["ignore"];
-      if (!pairs.is_array()) return Fail("layerCollisions.ignore", "expected a list of [layer, layer] pairs"), false;
+      if (!pairs.is_array())
+        return Fail("layerCollisions.ignore", "expected a list of [layer, layer] pairs"), false;
       for (size_t i = 0; i < pairs.size(); ++i) {
         std::string field = "layerCollisions.ignore[" + std::to_string(i) + "]";
-        if (!pairs[i].is_array() || pairs[i].size() != 2) return Fail(field, "expected [layer, layer]"), false;
+        if (!pairs[i].is_array() || pairs[i].size() != 2)
+          return Fail(field, "expected [layer, layer]"), false;
         auto a = Layer(v, pairs[i][0], field + "[0]");
         if (!a) return false;
         auto b = Layer(v, pairs[i][1], field + "[1]");
@@ -176,7 +192,8 @@ class Parser {
     }
     if (table.contains("only")) {
       const json& only = table["only"];
-      if (!only.is_object()) return Fail("layerCollisions.only", "expected {\"layer\": [layers it touches]}"), false;
+      if (!only.is_object())
+        return Fail("layerCollisions.only", "expected {\"layer\": [layers it touches]}"), false;
       for (auto it = only.begin(); it != only.end(); ++it) {
         std::string field = "layerCollisions.only." + it.key();
         auto layer = Layer(v, json(it.key()), field);
@@ -224,22 +241,38 @@ bool PhysicsSettings::LoadText(std::string_view text, std::string_view fileName,
   return true;
 }
 
-void PhysicsSettings::ResetToDefaults() { Commit(BuiltIn()); }
+void PhysicsSettings::ResetToDefaults() {
+  Commit(BuiltIn());
+}
 
-Vec2 PhysicsSettings::gravity() { return Current().gravity; }
+Vec2 PhysicsSettings::gravity() {
+  return Current().gravity;
+}
 void PhysicsSettings::SetGravity(Vec2 g) {
   Current().gravity = g;
   ++Version();
 }
 
-bool PhysicsSettings::queriesHitTriggers() { return Current().queriesHitTriggers; }
-void PhysicsSettings::SetQueriesHitTriggers(bool hit) { Current().queriesHitTriggers = hit; }
+bool PhysicsSettings::queriesHitTriggers() {
+  return Current().queriesHitTriggers;
+}
+void PhysicsSettings::SetQueriesHitTriggers(bool hit) {
+  Current().queriesHitTriggers = hit;
+}
 
-LayerMask PhysicsSettings::defaultRaycastLayers() { return Current().defaultRaycastLayers; }
-void PhysicsSettings::SetDefaultRaycastLayers(LayerMask mask) { Current().defaultRaycastLayers = mask; }
+LayerMask PhysicsSettings::defaultRaycastLayers() {
+  return Current().defaultRaycastLayers;
+}
+void PhysicsSettings::SetDefaultRaycastLayers(LayerMask mask) {
+  Current().defaultRaycastLayers = mask;
+}
 
-int PhysicsSettings::velocityIterations() { return Current().velocityIterations; }
-int PhysicsSettings::positionIterations() { return Current().positionIterations; }
+int PhysicsSettings::velocityIterations() {
+  return Current().velocityIterations;
+}
+int PhysicsSettings::positionIterations() {
+  return Current().positionIterations;
+}
 
 bool PhysicsSettings::LayersCollide(int a, int b) {
   return ValidLayer(a) && ValidLayer(b) && (Current().masks[a] >> b & 1u);
@@ -255,6 +288,8 @@ LayerMask PhysicsSettings::GetLayerCollisionMask(int layer) {
   return ValidLayer(layer) ? LayerMask{Current().masks[layer]} : LayerMask{};
 }
 
-unsigned long PhysicsSettings::version() { return Version(); }
+unsigned long PhysicsSettings::version() {
+  return Version();
+}
 
 }  // namespace engine

@@ -20,13 +20,18 @@
 #include "engine/SceneObject.h"
 
 namespace engine {
+namespace physics_internal {
 
 /// The frame of a placement: its origin and the angle of its rotation (mirroring and scale are left to
 /// the shapes).
 BodyFrame FrameOf(const Affine2& placement);
 Affine2 FrameToAffine(const BodyFrame& frame);
-inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Vec2 ToB2(Vec2 v) {
+  return {v.x, v.y};
+}
+inline Vec2 FromB2(b2Vec2 v) {
+  return {v.x, v.y};
+}
 
 /// A fixture's shape ready for distance tests: polygon and edge cores have no skin; circles keep their
 /// radius apart in `radius`.
@@ -37,9 +42,13 @@ struct DistanceShape {
 };
 
 /// Distance between two shapes minus their radii; 0 or less when they touch or overlap.
-float ShapeGap(const DistanceShape& a, const b2Transform& xfA, const DistanceShape& b, const b2Transform& xfB);
+float ShapeGap(const DistanceShape& a, const b2Transform& xfA, const DistanceShape& b,
+               const b2Transform& xfB);
 /// Gap at or below which two shapes count as touching, units.
 constexpr float kTouchGap = 1e-5f;
+
+}  // namespace physics_internal
+using namespace physics_internal;  // NOLINT: only the physics' own source files include this header
 
 class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
  public:
@@ -87,15 +96,20 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   };
   using PairKey = std::pair<uint64_t, uint64_t>;  // collider serials, lower first
   struct PairHash {
-    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+    size_t operator()(const PairKey& k) const {
+      return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+    }
   };
   struct TriggerPair {
     PairKey key;
     Collider2D* a;
     Collider2D* b;
     std::weak_ptr<Component> aliveA, aliveB;
+    bool enteredA = false, enteredB = false;  // a side hears of an exit only after hearing of the enter
   };
-  enum class TriggerPhase { Enter, Stay, Exit };
+  // Delivered in this order within a step, so a character stepping from one zone straight into the
+  // next hears that it left the first before it hears that it entered the second.
+  enum class TriggerPhase { Exit, Enter, Stay };
   struct TriggerEvent {
     TriggerPhase phase;
     TriggerPair pair;
@@ -109,13 +123,13 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
     std::weak_ptr<Component> aliveA, aliveB;
     Collider2D* a;
     Collider2D* b;
-    Vec2 normal;  // from a to b
+    Vec2 normal;            // from a to b
     Vec2 relativeVelocity;  // b's minus a's
     int count = 0;
     ContactPoint2D points[2];
   };
 
-  // Tracking (Physics.cpp)
+  // Tracking and fixtures (PhysicsRegistry.cpp), sync and step (Physics.cpp)
   Tracked& Track(SceneObject& object);
   void Untrack(SceneObject& object, Collider2D* c, Rigidbody2D* rb);
   void SyncTracked(Tracked& t);
@@ -136,7 +150,7 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   void FindTriggerPairs();
   void Deliver();
   void EndTriggerPairsOf(Collider2D& c);
-  bool PairIsCurrent(const PairKey& key) const;
+  TriggerPair* CurrentPair(const PairKey& key);
   void DeliverTrigger(TriggerPhase phase, const TriggerPair& pair);
   void DeliverCollision(const CollisionEvent& e);
   static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
@@ -147,6 +161,9 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Tracked> tracked_;
   std::unordered_map<const SceneObject*, size_t> trackedSlot_;
+  // The placement epoch at the last full sync; when no object has moved since, a sync is free.
+  unsigned long syncedEpoch_ = 0;
+  bool synced_ = false;
   std::unordered_map<const SceneObject*, Rigidbody2D*> bodyOf_;
   b2AABB bounds_{};
   bool hasBounds_ = false;

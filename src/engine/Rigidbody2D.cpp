@@ -6,16 +6,22 @@
 
 namespace engine {
 namespace {
-[[maybe_unused]] const bool kBodyTypeNames = DeclareEnum<RigidbodyType2D>(
-    {{"Dynamic", RigidbodyType2D::Dynamic}, {"Kinematic", RigidbodyType2D::Kinematic}, {"Static", RigidbodyType2D::Static}});
+[[maybe_unused]] const bool kBodyTypeNames =
+    DeclareEnum<RigidbodyType2D>({{"Dynamic", RigidbodyType2D::Dynamic},
+                                  {"Kinematic", RigidbodyType2D::Kinematic},
+                                  {"Static", RigidbodyType2D::Static}});
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
   if (body_) PhysicsWorld::Get().Unregister(*this);
 }
 
-void Rigidbody2D::OnEnable() { PhysicsWorld::Get().Register(*this); }
-void Rigidbody2D::OnDisable() { PhysicsWorld::Get().Unregister(*this); }
+void Rigidbody2D::OnEnable() {
+  PhysicsWorld::Get().Register(*this);
+}
+void Rigidbody2D::OnDisable() {
+  PhysicsWorld::Get().Unregister(*this);
+}
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (type == bodyType_) return;
@@ -27,7 +33,9 @@ void Rigidbody2D::SetIsKinematic(bool kinematic) {
   SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
 }
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+  return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
   velocity_ = velocity;
@@ -125,7 +133,9 @@ void Rigidbody2D::MoveRotation(float degrees) {
   rotationTarget_ = degrees;
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+  return body_ && body_->IsAwake();
+}
 void Rigidbody2D::WakeUp() {
   if (body_) body_->SetAwake(true);
 }

@@ -95,16 +95,16 @@ class Rigidbody2D : public Component {
   float drag_ = 0;
   float angularDrag_ = 0.05f;
   bool freezeRotation_ = false;
-  Vec2 velocity_{};             // kept while there is no Box2D body
-  float angularVelocity_ = 0;   // degrees/s, likewise
+  Vec2 velocity_{};            // kept while there is no Box2D body
+  float angularVelocity_ = 0;  // degrees/s, likewise
 
   // Kept by the physics while the body is enabled.
   b2Body* body_ = nullptr;
-  BodyFrame frame_{};           // where the body was last placed or written back
+  BodyFrame frame_{};  // where the body was last placed or written back
   std::vector<Collider2D*> attached_;
   bool hasMoveTarget_ = false, hasRotationTarget_ = false;
   Vec2 moveTarget_{};
-  float rotationTarget_ = 0;    // degrees
+  float rotationTarget_ = 0;  // degrees
 };
 
 }  // namespace engine

@@ -16,11 +16,19 @@ SceneObject::SceneObject(std::string n) : name(std::move(n)), id_(g_nextObjectId
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::Touch() { ++version_; }
+namespace {
+unsigned long g_transformEpoch = 0;
+}
+
+// Stamps come from one rising counter, so the newest stamp along the parent chain changes whenever
+// anything on the chain moves or the chain itself changes.
+void SceneObject::Touch() { version_ = ++g_transformEpoch; }
+
+unsigned long SceneObject::TransformEpoch() { return g_transformEpoch; }
 
 unsigned long SceneObject::transformVersion() const {
   unsigned long v = 0;
-  for (const SceneObject* o = this; o; o = o->parent_) v += o->version_;
+  for (const SceneObject* o = this; o; o = o->parent_) v = std::max(v, o->version_);
   return v;
 }
 

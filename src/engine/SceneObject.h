@@ -64,6 +64,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool IsMirrored() const { return LocalToWorld().Determinant() < 0; }
   /// A counter raised by every change of this object's or an ancestor's placement.
   unsigned long transformVersion() const;
+  /// Raised by every placement change of any object: when it has not moved, nothing has.
+  static unsigned long TransformEpoch();
 
   SceneObject* parent() const { return parent_; }
   const std::vector<SceneObject*>& children() const { return children_; }

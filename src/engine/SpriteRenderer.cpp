@@ -34,8 +34,7 @@ INKBLADE_COMPONENT(ParallaxLayer)
 void DrawSprite(const RenderView& view, const Sprite& sprite, const Affine2& world, Color color, bool flipX,
                 bool flipY) {
   if (!sprite.texture || color.a <= 0 || sprite.rect.w <= 0 || sprite.rect.h <= 0) return;
-  // Split the placement into mirror, rotation and scale: M = R(theta) * diag(sx, sy) * (mirror ? diag(-1, 1)
-  // : I).
+  // Split the placement into rotation, scale and mirror: M = R(theta) * diag(sx, sy) * [diag(-1, 1)].
   float a = world.a, b = world.b;
   bool mirrored = world.Determinant() < 0;
   if (mirrored) a = -a, b = -b;

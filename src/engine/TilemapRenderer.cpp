@@ -81,7 +81,7 @@ void TilemapRenderer::SetTiles(TileGrid grid, std::vector<TileAtlas> atlases) {
 }
 
 void TilemapRenderer::SetTiles(int width, int height, int tileWidthPx, int tileHeightPx,
-                               const Texture* texture, int columns, std::vector<uint32_t> cells,
+                               const Texture* texture, int columns, const std::vector<uint32_t>& cells,
                                Vec2 originWorld) {
   TileGrid grid;
   grid.width = width;

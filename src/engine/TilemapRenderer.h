@@ -60,7 +60,7 @@ class TilemapRenderer : public Renderer {
   /// the top bits (the cell's gid with the tileset's firstGid - 1 taken off). Cells are row by row from the
   /// top row; the tile image size is the cell size; `originWorld` is the grid's bottom-left corner.
   void SetTiles(int width, int height, int tileWidthPx, int tileHeightPx, const Texture* texture, int columns,
-                std::vector<uint32_t> cells, Vec2 originWorld);
+                const std::vector<uint32_t>& cells, Vec2 originWorld);
   void Clear();
 
   const TileGrid& grid() const { return grid_; }

@@ -175,14 +175,13 @@ void UiEvents::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-      InjectPointer(kMousePointer, Graphics::WindowToLogical({float(event.motion.x), float(event.motion.y)}),
-                    st.mouseDown);
+      // With a logical size set, SDL already reports the mouse in logical pixels.
+      InjectPointer(kMousePointer, {float(event.motion.x), float(event.motion.y)}, st.mouseDown);
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
-      InjectPointer(kMousePointer, Graphics::WindowToLogical({float(event.button.x), float(event.button.y)}),
-                    event.type == SDL_MOUSEBUTTONDOWN);
+      InjectPointer(kMousePointer, {float(event.button.x), float(event.button.y)}, event.type == SDL_MOUSEBUTTONDOWN);
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -16,6 +16,12 @@ World& World::Get() {
 World::World()
     : active_(std::make_unique<Scene>("Untitled", -1)), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
+// The scenes go first: their components still reach the lists below while they are destroyed.
+World::~World() {
+  active_->Clear();
+  persistent_->Clear();
+}
+
 void World::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
   active_->Clear();
   FlushDestroyed();
@@ -237,7 +243,7 @@ void World::SweepSequences() {
 }
 
 void World::AddDelayedCall(Component& owner, std::string operation, float delay, float rate, bool repeating) {
-  if (!owner.onEnableDelivered_) return;
+  if (!owner.object_ || !owner.object_->activeInHierarchy() || owner.destroyed_) return;
   if (!owner.type_ || !owner.type_->FindOperation(operation)) {
     Log::Warning("Invoke: " + (owner.type_ ? owner.type_->name : std::string("component")) +
                  " has no operation '" + operation + "'");

@@ -55,6 +55,7 @@ class World {
 
  private:
   World();
+  ~World();
   struct Sequence {
     unsigned long id;
     Component* owner;

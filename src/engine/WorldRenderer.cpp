@@ -37,14 +37,10 @@ std::vector<std::string> ReadLayerFile() {
   std::ifstream in(*file);
   nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
   std::vector<std::string> names;
-  bool ok = data.is_array();
-  for (const auto& item : ok ? data : nlohmann::json::array()) {
-    if (!item.is_string())
-      ok = false;
-    else
-      names.push_back(item.get<std::string>());
-  }
-  if (!ok) {
+  if (data.is_array())
+    for (const auto& item : data)
+      if (item.is_string()) names.push_back(item.get<std::string>());
+  if (!data.is_array() || names.size() != data.size()) {
     Log::Error(Resources::Display(*file) +
                ": expected a list of sorting layer names; using the built-in list");
     return kBuiltInLayers;

@@ -15,28 +15,33 @@ namespace {
 
 ::Player* ManagerPlayer() { return GameManager::Instance ? GameManager::Instance->Player : nullptr; }
 
-// The skills and hiding come to the player later. Until it has an operation, the call goes out as a
-// named message to the player's object (so a published operation answers), and a skill counts as started
-// when anything answered. Once the player declares the operation it is called directly and its own
-// answer is returned.
+// The skills and hiding come to the player later. Until it declares an operation, the call goes out as
+// a named message to the player's object (so a published operation answers), and a skill counts as
+// started when anything answered. Once the player declares it, it is called directly and its own answer
+// is returned. The player type is a template parameter so the missing operations are not an error.
 template <class P>
-bool BeginSkill(P* player, std::string_view name) {
-  if (!player) return false;
-  if (name == "BeginSkillA") {
-    if constexpr (requires { player->BeginSkillA(); }) return player->BeginSkillA();
-  } else if (name == "BeginSkillB") {
-    if constexpr (requires { player->BeginSkillB(); }) return player->BeginSkillB();
-  } else if (name == "BeginSkillHide") {
-    if constexpr (requires { player->BeginSkillHide(); }) return player->BeginSkillHide();
-  }
-  return player->gameObject().SendMessage(name) > 0;
+bool Answered(P& player, std::string_view operation) {
+  return player.gameObject().SendMessage(operation) > 0;
 }
-
 template <class P>
-void HidingOff(P* player) {
-  if (!player) return;
-  if constexpr (requires { player->HidingOff(); }) player->HidingOff();
-  else player->gameObject().SendMessage("HidingOff");
+bool BeginSkillA(P& player) {
+  if constexpr (requires { player.BeginSkillA(); }) return player.BeginSkillA();
+  else return Answered(player, "BeginSkillA");
+}
+template <class P>
+bool BeginSkillB(P& player) {
+  if constexpr (requires { player.BeginSkillB(); }) return player.BeginSkillB();
+  else return Answered(player, "BeginSkillB");
+}
+template <class P>
+bool BeginSkillHide(P& player) {
+  if constexpr (requires { player.BeginSkillHide(); }) return player.BeginSkillHide();
+  else return Answered(player, "BeginSkillHide");
+}
+template <class P>
+void HidingOff(P& player) {
+  if constexpr (requires { player.HidingOff(); }) player.HidingOff();
+  else Answered(player, "HidingOff");
 }
 
 void Show(const engine::ObjectRef& object, bool show) {
@@ -227,13 +232,24 @@ void ControllerInput::NoHoldingNormalBullet() {
   if (Player) Player->isHoldNormalBullet = false;
 }
 
-bool ControllerInput::SkillActionA() { return BeginSkill(ManagerPlayer(), "BeginSkillA"); }
+bool ControllerInput::SkillActionA() {
+  ::Player* player = ManagerPlayer();
+  return player && BeginSkillA(*player);
+}
 
-bool ControllerInput::SkillActionB() { return BeginSkill(ManagerPlayer(), "BeginSkillB"); }
+bool ControllerInput::SkillActionB() {
+  ::Player* player = ManagerPlayer();
+  return player && BeginSkillB(*player);
+}
 
-bool ControllerInput::SkillActionHide() { return BeginSkill(ManagerPlayer(), "BeginSkillHide"); }
+bool ControllerInput::SkillActionHide() {
+  ::Player* player = ManagerPlayer();
+  return player && BeginSkillHide(*player);
+}
 
-void ControllerInput::SkillActionHideOff() { HidingOff(ManagerPlayer()); }
+void ControllerInput::SkillActionHideOff() {
+  if (::Player* player = ManagerPlayer()) HidingOff(*player);
+}
 
 // ---- interface ----
 

@@ -7,6 +7,7 @@
 #include "core/GameMode.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
+#include "engine/Template.h"
 #include "core/SoundManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -140,6 +141,9 @@ Task MenuManager::GameFinishSequence(float time) {
     co_return;
   }
   Show(GameFinish, true);
+  // The last level has no next one to offer.
+  if (SceneObject* next = GameFinish ? GameFinish->FindChild("Next") : nullptr)
+    next->SetActive(Templates::Find(LevelManager::LevelPath(GlobalValue::levelPlaying + 1)) != nullptr);
   SoundManager::SetMusicVolume(1);
   if (SoundManager::Instance) SoundManager::PlayMusic(SoundManager::Instance->musicFinishPanel, false);
 }

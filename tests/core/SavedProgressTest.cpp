@@ -74,7 +74,8 @@ TEST_F(SavedProgressTest, CompositeKeysAreConcatenations) {
   EXPECT_EQ(SaveStore::GetInt("AteScroll123", 0), 1);
   EXPECT_TRUE(GlobalValue::IsScrollLevelAte(12, 3));
   EXPECT_TRUE(GlobalValue::IsScrollLevelAte(3));
-  EXPECT_FALSE(GlobalValue::IsScrollLevelAte(1, 23)) << "no separator, so 1+23 is the same key as 12+3";
+  EXPECT_TRUE(GlobalValue::IsScrollLevelAte(1, 23)) << "no separator: level 1, scroll 23 is the same key";
+  EXPECT_FALSE(GlobalValue::IsScrollLevelAte(12, 2));
   GlobalValue::UpgradeItemPower("sword", 1.5f);
   EXPECT_FLOAT_EQ(SaveStore::GetFloat("swordUpgradeItemPower", 0), 1.5f);
   EXPECT_FLOAT_EQ(GlobalValue::UpgradeItemPower("dart"), 0);

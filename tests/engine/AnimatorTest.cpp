@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Receives the frame events as named operations and writes them down.
-class EventLog : public Component {
+class AnimatorEventLog : public Component {
  public:
   std::vector<std::string> calls;
   int lastHit = 0;
@@ -53,16 +53,16 @@ class EventLog : public Component {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
   }
 
-  static void Declare(TypeBuilder<EventLog>& t) {
-    t.Op("OnIdleStart", &EventLog::OnIdleStart);
-    t.Op("OnIdleMid", &EventLog::OnIdleMid);
-    t.Op("Hit", &EventLog::Hit);
-    t.Op("AttackEnd", &EventLog::AttackEnd);
-    t.Op("PlaySoundAttack", &EventLog::PlaySoundAttack);
-    t.Op("AnimMeleeAttack", &EventLog::AnimMeleeAttack);
-    t.Op("ComboEnd", &EventLog::ComboEnd);
-    t.Op("AnimThrowAttack", &EventLog::AnimThrowAttack);
-    t.Op("AnimSkillActionA", &EventLog::AnimSkillActionA);
+  static void Declare(TypeBuilder<AnimatorEventLog>& t) {
+    t.Op("OnIdleStart", &AnimatorEventLog::OnIdleStart);
+    t.Op("OnIdleMid", &AnimatorEventLog::OnIdleMid);
+    t.Op("Hit", &AnimatorEventLog::Hit);
+    t.Op("AttackEnd", &AnimatorEventLog::AttackEnd);
+    t.Op("PlaySoundAttack", &AnimatorEventLog::PlaySoundAttack);
+    t.Op("AnimMeleeAttack", &AnimatorEventLog::AnimMeleeAttack);
+    t.Op("ComboEnd", &AnimatorEventLog::ComboEnd);
+    t.Op("AnimThrowAttack", &AnimatorEventLog::AnimThrowAttack);
+    t.Op("AnimSkillActionA", &AnimatorEventLog::AnimSkillActionA);
   }
 };
 
@@ -130,12 +130,12 @@ class AnimatorTest : public testing_support::WorldTest {
   struct Rig {
     Animator& animator;
     SpriteRenderer& renderer;
-    EventLog& log;
+    AnimatorEventLog& log;
   };
   Rig Make(const AnimatorController& controller) {
     auto& o = scene().CreateObject("Hero");
     auto& renderer = o.AddComponent<SpriteRenderer>();
-    auto& log = o.AddComponent<EventLog>();
+    auto& log = o.AddComponent<AnimatorEventLog>();
     auto& animator = o.AddComponent<Animator>();
     animator.SetController(&controller);
     return {animator, renderer, log};
@@ -568,4 +568,4 @@ TEST_F(AnimatorTest, PlayerControllerMatchesThePlayersArt) {
 
 }  // namespace
 
-INKBLADE_COMPONENT(EventLog)
+INKBLADE_COMPONENT(AnimatorEventLog)

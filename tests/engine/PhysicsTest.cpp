@@ -49,7 +49,9 @@ class ContactProbe : public Component {
   }
 };
 
-int Count(const std::string& event) { return int(std::count(g_events.begin(), g_events.end(), event)); }
+int Count(const std::string& event) {
+  return int(std::count(g_events.begin(), g_events.end(), event));
+}
 
 void ExpectNear(Vec2 actual, Vec2 expected, float tolerance, const std::string& what) {
   EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
@@ -103,8 +105,9 @@ class PhysicsQueryTest : public PhysicsTest {
     Box("Box", {0, 0}, {2, 2});
     Object("Circle", {0, 10}).AddComponent<CircleCollider2D>().SetRadius(1);
     // An L: a bar along the bottom and an arm up the left side; its convex hull would cover the notch.
-    Object("Poly", {0, 20}).AddComponent<PolygonCollider2D>().SetPoints(
-        {{-2, -2}, {2, -2}, {2, -1}, {-1, -1}, {-1, 2}, {-2, 2}});
+    Object("Poly", {0, 20})
+        .AddComponent<PolygonCollider2D>()
+        .SetPoints({{-2, -2}, {2, -2}, {2, -1}, {-1, -1}, {-1, 2}, {-2, 2}});
     Object("Edge", {0, 30}).AddComponent<EdgeCollider2D>().SetPoints({{-2, 0}, {0, 0}, {2, 0}});
     Box("Zone", {0, 40}, {2, 2}, 4, true);
     Box("Ignored", {0, 50}, {2, 2}, 2);
@@ -127,13 +130,14 @@ struct RayCase {
 TEST_F(PhysicsQueryTest, RaysAndLinesAgainstEachShapeKind) {
   const LayerMask all = LayerMask::All(), defaults = Physics::DefaultRaycastLayers();
   const float inf = Physics::kInfinity;
+  // clang-format off
   const RayCase cases[] = {
       {"box from the left", false, {-5, 0}, {1, 0}, inf, all, true, "Box", 4, {-1, 0}},
       {"box passed above", false, {-5, 1.5f}, {1, 0}, inf, all, true, "", 0, {}},
       {"box out of reach", false, {-5, 0}, {1, 0}, 3.9f, all, true, "", 0, {}},
       {"direction need not be unit length", false, {-5, 0}, {10, 0}, 4.5f, all, true, "Box", 4, {-1, 0}},
-      {"just beside the corner, left face", false, {-3, -2.95f}, {1, 1}, inf, all, true, "Box", 2 * kRoot2, {-1, 0}},
-      {"just beside the corner, bottom face", false, {-2.95f, -3}, {1, 1}, inf, all, true, "Box", 2 * kRoot2, {0, -1}},
+      {"by the corner, left face", false, {-3, -2.95f}, {1, 1}, inf, all, true, "Box", 2 * kRoot2, {-1, 0}},
+      {"by the corner, bottom face", false, {-2.95f, -3}, {1, 1}, inf, all, true, "Box", 2 * kRoot2, {0, -1}},
       {"start inside the box", false, {0.5f, 0}, {1, 0}, 5, all, true, "Box", 0, {-1, 0}},
       {"start inside the box going down", false, {0.5f, 0.5f}, {0, -1}, 5, all, true, "Box", 0, {0, 1}},
       {"circle head on", false, {-5, 10}, {1, 0}, inf, all, true, "Circle", 4, {-1, 0}},
@@ -146,7 +150,7 @@ TEST_F(PhysicsQueryTest, RaysAndLinesAgainstEachShapeKind) {
       {"edge from below", false, {1, 25.5f}, {0, 1}, inf, all, true, "Edge", 4.5f, {0, -1}},
       {"past the edge's end", false, {2.5f, 35}, {0, -1}, 10, all, true, "", 0, {}},
       {"trigger found", false, {0, 45}, {0, -1}, inf, all, true, "Zone", 4, {0, 1}},
-      {"trigger passed when triggers do not count", false, {0, 45}, {0, -1}, inf, all, false, "Edge", 15, {0, 1}},
+      {"trigger passed when not counted", false, {0, 45}, {0, -1}, inf, all, false, "Edge", 15, {0, 1}},
       {"mask without the box's layer", false, {-5, 0}, {1, 0}, inf, LayerMask::Of(4), true, "", 0, {}},
       {"default mask skips Ignore Raycast", false, {-5, 50}, {1, 0}, inf, defaults, true, "", 0, {}},
       {"all layers include Ignore Raycast", false, {-5, 50}, {1, 0}, inf, all, true, "Ignored", 4, {-1, 0}},
@@ -156,10 +160,12 @@ TEST_F(PhysicsQueryTest, RaysAndLinesAgainstEachShapeKind) {
       {"line of no length inside", true, {0.2f, 0.2f}, {0.2f, 0.2f}, 0, all, true, "Box", 0, {}, false},
       {"line of no length outside", true, {3, 3}, {3, 3}, 0, all, true, "", 0, {}},
   };
+  // clang-format on
   for (const RayCase& c : cases) {
     SCOPED_TRACE(c.name);
     PhysicsSettings::SetQueriesHitTriggers(c.triggers);
-    auto hit = c.line ? Physics::Linecast(c.from, c.to, c.mask) : Physics::Raycast(c.from, c.to, c.distance, c.mask);
+    auto hit =
+        c.line ? Physics::Linecast(c.from, c.to, c.mask) : Physics::Raycast(c.from, c.to, c.distance, c.mask);
     auto all = c.line ? Physics::LinecastAll(c.from, c.to, c.mask)
                       : Physics::RaycastAll(c.from, c.to, c.distance, c.mask);
     if (std::string(c.expect).empty()) {
@@ -195,29 +201,36 @@ struct ShapeCase {
 
 TEST_F(PhysicsQueryTest, ShapeCastsAgainstEachShapeKind) {
   const float inf = Physics::kInfinity, none = NAN, h = 0.5f * kRoot2;
+  // clang-format off
   const ShapeCase cases[] = {
       {"box into box", false, {1, 1}, 0, {-5, 0}, {1, 0}, inf, true, "Box", 3.5f, {-1, 0}, {-1, none}},
       {"turned box into box", false, {1, 1}, 45, {-5, 0}, {1, 0}, inf, true, "Box", 4 - h, {-1, 0}, {-1, 0}},
       {"box passing above", false, {1, 1}, 0, {-5, 1.6f}, {1, 0}, inf, true, "", 0, {}, {}},
-      {"box grazing the top", false, {1, 1}, 0, {-5, 1.49f}, {1, 0}, inf, true, "Box", 3.5f, {-1, 0}, {-1, none}},
-      {"box into the polygon's notch", false, {0.5f, 0.5f}, 0, {0.75f, 25}, {0, -1}, inf, true, "Poly", 5.75f, {0, 1},
-       {none, 19}},
+      {"box grazing the top", false, {1, 1}, 0, {-5, 1.49f}, {1, 0}, inf, true,
+       "Box", 3.5f, {-1, 0}, {-1, none}},
+      {"box into the polygon's notch", false, {0.5f, 0.5f}, 0, {0.75f, 25}, {0, -1}, inf, true,
+       "Poly", 5.75f, {0, 1}, {none, 19}},
       {"box onto an edge", false, {1, 1}, 0, {1, 35}, {0, -1}, inf, true, "Edge", 4.5f, {0, 1}, {none, 30}},
-      {"circle into circle", true, {0.5f, 0}, 0, {-5, 10}, {1, 0}, inf, true, "Circle", 3.5f, {-1, 0}, {-1, 10}},
-      {"circle onto the box's corner", true, {0.5f, 0}, 0, {-3, -3}, {1, 1}, inf, true, "Box", 2 * kRoot2 - 0.5f,
-       {-h, -h}, {-1, -1}},
-      {"circle starting in the box", true, {0.5f, 0}, 0, {0.8f, 0}, {1, 0}, 5, true, "Box", 0, {-1, 0}, {0.8f, 0}},
-      {"circle of no travel overlapping", true, {0.3f, 0}, 0, {1.2f, 0}, {0, 0}, 0, true, "Box", 0, {0, 0}, {none, none}},
+      {"circle into circle", true, {0.5f, 0}, 0, {-5, 10}, {1, 0}, inf, true,
+       "Circle", 3.5f, {-1, 0}, {-1, 10}},
+      {"circle onto the box's corner", true, {0.5f, 0}, 0, {-3, -3}, {1, 1}, inf, true,
+       "Box", 2 * kRoot2 - 0.5f, {-h, -h}, {-1, -1}},
+      {"circle starting in the box", true, {0.5f, 0}, 0, {0.8f, 0}, {1, 0}, 5, true,
+       "Box", 0, {-1, 0}, {0.8f, 0}},
+      {"circle of no travel overlapping", true, {0.3f, 0}, 0, {1.2f, 0}, {0, 0}, 0, true,
+       "Box", 0, {0, 0}, {none, none}},
       {"circle of no travel clear", true, {0.3f, 0}, 0, {1.4f, 0}, {0, 0}, 0, true, "", 0, {}, {}},
       {"circle out of reach", true, {0.5f, 0}, 0, {-5, 0}, {1, 0}, 3.4f, true, "", 0, {}, {}},
-      {"circle through a trigger that does not count", true, {0.25f, 0}, 0, {0, 45}, {0, -1}, inf, false, "Edge",
-       14.75f, {0, 1}, {none, 30}},
+      {"circle through a trigger that does not count", true, {0.25f, 0}, 0, {0, 45}, {0, -1}, inf, false,
+       "Edge", 14.75f, {0, 1}, {none, 30}},
   };
+  // clang-format on
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.name);
     PhysicsSettings::SetQueriesHitTriggers(c.triggers);
-    auto hit = c.circle ? Physics::CircleCast(c.from, c.size.x, c.direction, c.distance, LayerMask::All())
-                        : Physics::BoxCast(c.from, c.size, c.angle, c.direction, c.distance, LayerMask::All());
+    auto hit = c.circle
+                   ? Physics::CircleCast(c.from, c.size.x, c.direction, c.distance, LayerMask::All())
+                   : Physics::BoxCast(c.from, c.size, c.angle, c.direction, c.distance, LayerMask::All());
     if (std::string(c.expect).empty()) {
       EXPECT_FALSE(hit.has_value());
       continue;
@@ -271,6 +284,7 @@ struct OverlapCase {
 };
 
 TEST_F(PhysicsQueryTest, OverlapsAgainstEachShapeKind) {
+  // clang-format off
   const OverlapCase cases[] = {
       {"point in the box", OverlapCase::Point, {0.5f, 0.5f}, {}, 0, true, {"Box"}},
       {"point beside the box", OverlapCase::Point, {1.5f, 0}, {}, 0, true, {}},
@@ -287,6 +301,7 @@ TEST_F(PhysicsQueryTest, OverlapsAgainstEachShapeKind) {
       {"upright box short of the circle", OverlapCase::Box, {0, 11.6f}, {1, 1}, 0, true, {}},
       {"tall box over two rows", OverlapCase::Box, {0, 5}, {1, 12.2f}, 0, true, {"Box", "Circle"}},
   };
+  // clang-format on
   for (const OverlapCase& c : cases) {
     SCOPED_TRACE(c.name);
     PhysicsSettings::SetQueriesHitTriggers(c.triggers);
@@ -345,9 +360,10 @@ struct PlacementCase {
 TEST_F(PhysicsTest, ChildCollidersFollowTurnedScaledAndMirroredParents) {
   // Parent at (10, 0); child at local (2, 0) with a 2x1 box offset by (0.5, 0) in its own space.
   const float c30 = std::cos(30 * kDeg2Rad), s30 = std::sin(30 * kDeg2Rad);
-  const Vec2 mt{10 - 2 * c30, -2 * s30};  // child position under the mirrored, turned parent
+  const Vec2 mt{10 - 2 * c30, -2 * s30};           // child position under the mirrored, turned parent
   const float mtx = 0.5f * c30, mty = 0.5f * s30;  // its box's offset, mirrored and turned
   const float mhx = c30 + 0.5f * s30, mhy = s30 + 0.5f * c30;  // and half extents
+  // clang-format off
   const PlacementCase cases[] = {
       {"plain", {0, 0, 0}, {1, 1, 1}, {{11.5f, -0.5f}, {13.5f, 0.5f}}, true},
       {"mirrored by a negative x scale", {0, 0, 0}, {-1, 1, 1}, {{6.5f, -0.5f}, {8.5f, 0.5f}}, true},
@@ -357,6 +373,7 @@ TEST_F(PhysicsTest, ChildCollidersFollowTurnedScaledAndMirroredParents) {
       {"mirrored and turned", {0, 180, 30}, {1, 1, 1},
        {{mt.x - mtx - mhx, mt.y - mty - mhy}, {mt.x - mtx + mhx, mt.y - mty + mhy}}, false},
   };
+  // clang-format on
   for (const PlacementCase& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject& parent = Object("Parent", {10, 0});
@@ -386,6 +403,21 @@ TEST_F(PhysicsTest, ChildCollidersFollowTurnedScaledAndMirroredParents) {
     parent.SetPosition({10, 50, 0});
     EXPECT_EQ(Physics::OverlapPoint(centre), nullptr);
     EXPECT_EQ(Physics::OverlapPoint(centre + Vec2{0, 50}), &box);
+    World::Get().Reset();
+  }
+}
+
+TEST_F(PhysicsTest, CirclesScaleByTheirLargerAxis) {
+  const std::pair<Vec3, float> cases[] = {{{2, 3, 1}, 1.5f}, {{-2, 1, 1}, 1}, {{1, 1, 1}, 0.5f}};
+  for (auto [scale, radius] : cases) {
+    SCOPED_TRACE(radius);
+    SceneObject& o = Object("Ball", {0, 0});
+    o.SetLocalScale(scale);
+    auto& circle = o.AddComponent<CircleCollider2D>();
+    ExpectNear(circle.bounds().min, {-radius, -radius}, 1e-5f, "bounds");
+    auto hit = Physics::Raycast({-5, 0}, {1, 0});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 5 - radius, 1e-4f);
     World::Get().Reset();
   }
 }
@@ -438,6 +470,17 @@ TEST_F(PhysicsTriggerTest, EnterOnceStayEachStepExitOnceOnBothSides) {
   EXPECT_EQ(Count("Zone.Enter(Mover)"), 2);
 }
 
+TEST_F(PhysicsTriggerTest, SteppingFromZoneToZoneExitsBeforeEntering) {
+  Box("Next", {3, 0}, {2, 2}, 8, true).gameObject().AddComponent<ContactProbe>();
+  MoveMover({0, 0});
+  Steps(1);
+  g_events.clear();
+  MoveMover({3, 0});
+  Steps(1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Zone.Exit(Mover)", "Mover.Exit(Zone)", "Mover.Enter(Next)",
+                                                "Next.Enter(Mover)"}));
+}
+
 TEST_F(PhysicsTriggerTest, LayerChangesEndAndStartContacts) {
   MoveMover({0, 0});
   Steps(1);
@@ -480,7 +523,9 @@ TEST_F(PhysicsTriggerTest, DisablingDeactivatingOrDestroyingEndsContacts) {
          World::Get().FlushDestroyed();
        },
        {"Zone.Exit(Mover)", "Mover.Exit(Zone)"}},
-      {"zone's collider disabled", [](auto& z, auto&) { z.SetEnabled(false); }, {"Zone.Exit(Mover)", "Mover.Exit(Zone)"}},
+      {"zone's collider disabled",
+       [](auto& z, auto&) { z.SetEnabled(false); },
+       {"Zone.Exit(Mover)", "Mover.Exit(Zone)"}},
       {"zone's parent deactivated",
        [](auto& z, auto&) {
          SceneObject& holder = World::Get().active().CreateObject("Holder");
@@ -547,53 +592,90 @@ TEST_F(PhysicsTest, TriggersSeeEveryKindOfCollider) {
   EXPECT_EQ(Count("Self.Enter(Self)"), 0);
 }
 
-TEST_F(PhysicsTest, HandlersMayDeactivateAndCreateDuringDelivery) {
+TEST_F(PhysicsTest, HandlersMayDeactivateDisableDestroyAndCreateDuringDelivery) {
   auto& zoneProbe = Box("Zone", {0, 0}, {4, 4}, 0, true).gameObject().AddComponent<ContactProbe>();
   zoneProbe.onEnter = [this](ContactProbe&, Collider2D& other) {
-    other.gameObject().SetActive(false);  // ends this very contact
-    Box("Spawned", {0, 0}, {1, 1});       // a new collider in the zone, seen at the next step
+    const std::string& name = other.gameObject().name;
+    if (name == "A") other.gameObject().SetActive(false);  // ends this very contact
+    if (name == "B") other.SetEnabled(false);              // likewise, with B still active
+    if (name == "C") Destroy(other.gameObject());          // at the end of the frame
+    Box("Spawned", {0, 0}, {1, 1});                        // seen from the next step on
   };
-  for (const char* name : {"A", "B", "C"}) Box(name, {0, 0}, {1, 1}).gameObject().AddComponent<ContactProbe>();
+  for (const char* name : {"A", "B", "C"})
+    Box(name, {0, 0}, {1, 1}).gameObject().AddComponent<ContactProbe>();
   Steps(1);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"Zone.Enter(A)", "Zone.Exit(A)", "Zone.Enter(B)", "Zone.Exit(B)",
-                                                "Zone.Enter(C)", "Zone.Exit(C)"}));
+  // A and B never hear of the contact their ending cut short; C, marked for destruction, hears nothing
+  // more, and the zone hears of its exit when it goes.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Zone.Enter(A)", "Zone.Exit(A)", "Zone.Enter(B)",
+                                                "Zone.Exit(B)", "Zone.Enter(C)"}));
   g_events.clear();
   zoneProbe.onEnter = nullptr;
+  World::Get().FlushDestroyed();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Zone.Exit(C)"}));
+  g_events.clear();
   Steps(1);
   EXPECT_EQ(Count("Zone.Enter(Spawned)"), 3);
-  EXPECT_EQ(Count("Zone.Enter(A)"), 0);
+  EXPECT_EQ(Count("Zone.Stay(B)") + Count("Zone.Enter(B)") + Count("Zone.Enter(A)"), 0);
 }
 
 // --- bodies ---------------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, DynamicBodyFallsAndReportsLandingOnce) {
-  Box("Ground", {0, 0}, {10, 1}).gameObject().AddComponent<ContactProbe>();
-  SceneObject& ball = Object("Ball", {0, 5});
-  auto& rb = ball.AddComponent<Rigidbody2D>();
-  ball.AddComponent<CircleCollider2D>();
-  auto& probe = ball.AddComponent<ContactProbe>();
-  Steps(25);
-  // Box2D integrates velocity first: after n steps the drop is g * dt² * n(n+1)/2.
-  float drop = 9.81f * kStep * kStep * 25 * 26 / 2;
-  EXPECT_NEAR(ball.position().y, 5 - drop, 1e-3f);
-  EXPECT_NEAR(rb.position().y, ball.position().y, 1e-5f);
-  EXPECT_NEAR(rb.velocity().y, -9.81f * kStep * 25, 1e-3f);
-  EXPECT_TRUE(g_events.empty());
-  Steps(150);
-  EXPECT_EQ(Count("Ball.Collision(Ground)"), 1);
-  EXPECT_EQ(Count("Ground.Collision(Ball)"), 1);
-  EXPECT_NEAR(ball.position().y, 1.0f, 0.02f);  // resting on the ground's top at 0.5
-  ASSERT_EQ(probe.collisions.size(), 1u);
-  const Collision2D& hit = probe.collisions[0];
-  EXPECT_EQ(hit.otherCollider, ball.GetComponent<CircleCollider2D>());
-  EXPECT_EQ(hit.gameObject->name, "Ground");
-  ExpectNear(hit.normal, {0, 1}, 1e-3f, "normal");
-  EXPECT_NEAR(hit.point.y, 0.5f, 0.03f);
-  EXPECT_GT(hit.relativeVelocity.y, 3.0f);  // the ground comes up at the falling ball
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject& ground)> ground;
+    std::function<void(SceneObject& body)> shape;
+  };
+  const Case cases[] = {
+      {"ball onto a box",
+       [](SceneObject& g) {
+         g.AddComponent<BoxCollider2D>().SetSize({10, 1});
+       },
+       [](SceneObject& b) { b.AddComponent<CircleCollider2D>(); }},
+      // The crate's bottom rests on both segments at once: still one landing.
+      {"crate across an edge's joint",
+       [](SceneObject& g) {
+         g.AddComponent<EdgeCollider2D>().SetPoints({{-5, 0.5f}, {0, 0.5f}, {5, 0.5f}});
+       },
+       [](SceneObject& b) { b.AddComponent<BoxCollider2D>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Get().Reset();
+    g_events.clear();
+    SceneObject& ground = Object("Ground", {0, 0});
+    c.ground(ground);
+    ground.AddComponent<ContactProbe>();
+    SceneObject& body = Object("Body", {0, 5});
+    auto& rb = body.AddComponent<Rigidbody2D>();
+    c.shape(body);
+    auto& probe = body.AddComponent<ContactProbe>();
+    Steps(25);
+    // Box2D integrates velocity first: after n steps the drop is g * dt² * n(n+1)/2.
+    float drop = 9.81f * kStep * kStep * 25 * 26 / 2;
+    EXPECT_NEAR(body.position().y, 5 - drop, 1e-3f);
+    EXPECT_NEAR(rb.position().y, body.position().y, 1e-5f);
+    EXPECT_NEAR(rb.velocity().y, -9.81f * kStep * 25, 1e-3f);
+    EXPECT_TRUE(g_events.empty());
+    Steps(150);
+    EXPECT_EQ(Count("Body.Collision(Ground)"), 1);
+    EXPECT_EQ(Count("Ground.Collision(Body)"), 1);
+    EXPECT_NEAR(body.position().y, 1.0f, 0.03f);  // resting on the ground's top at 0.5
+    ASSERT_EQ(probe.collisions.size(), 1u);
+    const Collision2D& hit = probe.collisions[0];
+    EXPECT_EQ(hit.otherCollider, body.GetComponent<Collider2D>());
+    EXPECT_EQ(hit.gameObject, &ground);
+    ExpectNear(hit.normal, {0, 1}, 1e-3f, "normal");
+    EXPECT_NEAR(hit.point.y, 0.5f, 0.03f);
+    EXPECT_GT(hit.relativeVelocity.y, 3.0f);  // the ground comes up at the falling body
+    ASSERT_EQ(ground.GetComponent<ContactProbe>()->collisions.size(), 1u);
+    ExpectNear(ground.GetComponent<ContactProbe>()->collisions[0].normal, {0, -1}, 1e-3f, "ground's normal");
+  }
 }
 
 TEST_F(PhysicsTest, LayerTableDecidesWhatBodiesHit) {
   PhysicsSettings::IgnoreLayerCollision(8, 9);
+  PhysicsSettings::IgnoreLayerCollision(9, 10);
   Box("Ground", {0, 0}, {10, 1}, 9);
   SceneObject& ball = Object("Ball", {0, 3}, 8);
   ball.AddComponent<Rigidbody2D>();
@@ -602,6 +684,17 @@ TEST_F(PhysicsTest, LayerTableDecidesWhatBodiesHit) {
   Steps(60);
   EXPECT_LT(ball.position().y, -2.0f);  // fell through
   EXPECT_TRUE(g_events.empty());
+
+  // Resting on the ground, then moved to a layer that does not touch it: it drops through.
+  ball.SetLayer(7);
+  ball.SetPosition({0, 1.01f, 0});
+  ball.GetComponent<Rigidbody2D>()->SetVelocity({});
+  Steps(30);
+  EXPECT_NEAR(ball.position().y, 1.0f, 0.03f);
+  EXPECT_EQ(Count("Ball.Collision(Ground)"), 1);
+  ball.SetLayer(10);
+  Steps(30);
+  EXPECT_LT(ball.position().y, 0.0f);
 }
 
 TEST_F(PhysicsTest, BodySettingsShapeTheMotion) {
@@ -634,30 +727,42 @@ TEST_F(PhysicsTest, BodySettingsShapeTheMotion) {
 }
 
 TEST_F(PhysicsTest, TurningBodiesWriteRotationBackUnderMirroring) {
-  for (float scaleX : {1.0f, -1.0f}) {
-    SCOPED_TRACE(scaleX);
-    SceneObject& o = Object("Spinner", {0, 0});
-    o.SetLocalScale({scaleX, 1, 1});
-    auto& rb = o.AddComponent<Rigidbody2D>();
+  struct Case {
+    const char* name;
+    float ownScaleX, parentScaleX;
+    float localTurn;  // what a quarter turn counter-clockwise in the world does to the local angle
+  };
+  const Case cases[] = {
+      {"plain", 1, 1, 90}, {"mirrored itself", -1, 1, 90}, {"under a mirrored parent", 1, -1, -90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& parent = Object("Parent", {0, 0});
+    parent.SetLocalScale({c.parentScaleX, 1, 1});
+    SceneObject& o = scene().CreateObject("Spinner", &parent);
+    o.SetLocalPosition({0.5f, 0, 0});
+    o.SetLocalScale({c.ownScaleX, 1, 1});
     auto& box = o.AddComponent<BoxCollider2D>();
     box.SetOffset({1, 0});
+    auto& rb = o.AddComponent<Rigidbody2D>();
     rb.SetGravityScale(0);
     rb.SetAngularDrag(0);
     rb.SetAngularVelocity(90);
+    // The body turns about its centre of mass, the box's centre, so the origin swings round it.
+    Vec2 centre = box.bounds().Center(), origin = o.position().xy();
+    Vec2 swung = centre + Vec2{-(origin - centre).y, (origin - centre).x};
     Steps(50);
-    EXPECT_NEAR(o.localEulerAngles().z, 90, 0.05f);
     EXPECT_NEAR(rb.rotation(), 90, 0.05f);
-    // The body turns about its centre of mass, the box's centre, so the object's origin swings round it;
-    // where the transform now puts the box is where Box2D has it.
+    EXPECT_NEAR(o.localEulerAngles().z, c.localTurn, 0.05f);
+    ExpectNear(o.position().xy(), swung, 1e-3f, "origin");
+    // Where the transform now puts the box is where Box2D has it.
     Rect b = box.bounds();
-    ExpectNear(b.Center(), {scaleX, 0}, 1e-3f, "box centre");
-    ExpectNear(o.position().xy(), {scaleX, -scaleX}, 1e-3f, "origin");
+    ExpectNear(b.Center(), centre, 1e-3f, "box centre");
     auto up = Physics::Raycast({b.Center().x, -10}, {0, 1});
     ASSERT_TRUE(up.has_value());
     EXPECT_NEAR(up->point.y, b.min.y, 1e-3f);
     rb.SetFreezeRotation(true);
     Steps(10);
-    EXPECT_NEAR(o.localEulerAngles().z, 90, 0.05f);
+    EXPECT_NEAR(o.localEulerAngles().z, c.localTurn, 0.05f);
     World::Get().Reset();
   }
 }
@@ -705,9 +810,10 @@ TEST_F(PhysicsTest, SettingsFileNamesLayersAndDecidesContacts) {
   std::string error;
   ASSERT_TRUE(PhysicsSettings::Load(INKBLADE_ASSETS "/settings/physics.json", error)) << error;
   const std::pair<const char*, int> layers[] = {
-      {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}, {"Player", 8},
-      {"Enemies", 9}, {"Ground", 10}, {"Platform", 11}, {"IgnoreAll", 12}, {"HidingZone", 13}, {"Top", 14},
-      {"Trigger", 15}, {"Projectile", 16}, {"Item", 17}, {"Wall", 18}, {"Hazard", 19}};
+      {"Default", 0},     {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},       {"UI", 5},
+      {"Player", 8},      {"Enemies", 9},       {"Ground", 10},        {"Platform", 11},   {"IgnoreAll", 12},
+      {"HidingZone", 13}, {"Top", 14},          {"Trigger", 15},       {"Projectile", 16}, {"Item", 17},
+      {"Wall", 18},       {"Hazard", 19}};
   for (auto [name, index] : layers) EXPECT_EQ(Layers::NameToLayer(name), index) << name;
   auto touches = [](const char* a, const char* b) {
     return PhysicsSettings::LayersCollide(*Layers::NameToLayer(a), *Layers::NameToLayer(b));
@@ -726,23 +832,27 @@ TEST_F(PhysicsTest, SettingsFileNamesLayersAndDecidesContacts) {
 
 TEST_F(PhysicsTest, BadSettingsAreRefusedWithTheField) {
   PhysicsSettings::SetGravity({0, -5});
+  // clang-format off
   const std::pair<const char*, const char*> cases[] = {
       {"{", "bad.json: not valid JSON"},
       {"[1, 2]", "bad.json: expected an object"},
       {R"({"speed": 3})", "bad.json: speed: unknown setting"},
       {R"({"gravity": [0]})", "bad.json: gravity: expected [x, y]"},
       {R"({"gravity": [0, -1], "velocityIterations": 0})", "bad.json: velocityIterations"},
-      {R"({"layers": ["Default", "Default"]})", "bad.json: layers[1]: layer name 'Default' is already layer 0"},
+      {R"({"layers": ["Default", "Default"]})",
+       "bad.json: layers[1]: layer name 'Default' is already layer 0"},
       {R"({"layers": [3]})", "bad.json: layers[0]"},
       {R"({"layerCollisions": {"ignore": [["Default", "Nope"]]}})",
        "bad.json: layerCollisions.ignore[0][1]: unknown layer 'Nope'"},
       {R"({"layerCollisions": {"ignore": [["Default"]]}})", "bad.json: layerCollisions.ignore[0]"},
-      {R"({"layerCollisions": {"only": {"Nope": []}}})", "bad.json: layerCollisions.only.Nope: unknown layer"},
+      {R"({"layerCollisions": {"only": {"Nope": []}}})",
+       "bad.json: layerCollisions.only.Nope: unknown layer"},
       {R"({"layerCollisions": {"never": []}})", "bad.json: layerCollisions.never: unknown entry"},
       {R"({"defaultRaycastLayers": {"allBut": []}})", "bad.json: defaultRaycastLayers"},
       {R"({"layers": ["Default", "Player"], "defaultRaycastLayers": ["Enemies"]})",
        "bad.json: defaultRaycastLayers[0]: unknown layer 'Enemies'"},
   };
+  // clang-format on
   for (auto [text, fragment] : cases) {
     SCOPED_TRACE(text);
     std::string error;

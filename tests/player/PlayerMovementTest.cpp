@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "core/GameManager.h"
 #include "core/LevelMapType.h"
+#include "engine/Camera.h"
+#include "engine/SaveStore.h"
 #include "PlayerScene.h"
 #include "player/DamageInterfaces.h"
 
@@ -266,7 +269,8 @@ TEST_P(WallSlideResetsTheFall, OnlyTheFallAfterTheWallCounts) {
   const bool slide = GetParam();
   Floor(-5, 5, 0);
   RightWall(6, 14);
-  // From 24 the whole drop takes about 1.12 s; below the wall's foot only about 0.8 s is left.
+  Box({0.76f, 22}, {1, 16}, "NoSliding");  // keeps the character beside the wall above it
+  // From 24 the whole drop takes about 1.12 s; below the slide only about 0.8 s is left.
   Player& p = MakePlayer({0, 24.5f}, [&](Player& pl) { pl.allowSlideWall = slide; });
   p.MoveRight();
   bool slid = false;
@@ -298,6 +302,36 @@ TEST_F(PlayerMovementTest, RunnerLevelRunsUntilTheLevelSucceeds) {
   RunFor(0.5f);
   EXPECT_NEAR(p.velocity.x, 0, 0.01f);
 }
+
+class WalkOut : public PlayerSceneTest, public ::testing::WithParamInterface<LEVELTYPE> {};
+
+TEST_P(WalkOut, AfterTheFinishOfANormalLevelWalksPastTheCamera) {
+  SaveStore::Close();  // the finish writes the level reached: keep it in memory
+  Floor(-50, 50, 0);
+  scene().CreateObject("Level").AddComponent<LevelMapType>().levelType = GetParam();
+  scene().CreateObject("Main Camera").AddComponent<Camera>();  // at x 0
+  Player& p = MakePlayer({0, 0.5f});
+  auto& gm = scene().CreateObject("GameManager").AddComponent<GameManager>();
+  Frame(dt);
+  gm.StartGame();
+  gm.GameFinish(0);
+  Frame(dt);
+  EXPECT_FALSE(p.isPlaying());
+  RunFor(2);
+  if (GetParam() == LEVELTYPE::BossFight) {
+    EXPECT_NEAR(Pos(p).x, 0, 1e-3f);
+    return;
+  }
+  EXPECT_FLOAT_EQ(p.velocity.x, p.moveSpeed);
+  RunFor(3);
+  EXPECT_GE(Pos(p).x, 10);
+  EXPECT_LT(Pos(p).x, 10.5f) << "stops once past the camera's x + 10";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WalkOut, ::testing::Values(LEVELTYPE::Normal, LEVELTYPE::BossFight),
+                         [](const auto& info) {
+                           return std::string(info.param == LEVELTYPE::Normal ? "Normal" : "BossFight");
+                         });
 
 TEST_F(PlayerMovementTest, ForceStandingHoldsAndANewOneReplacesTheOld) {
   Floor(-5, 5, 0);

@@ -21,7 +21,8 @@ TEST(CommandLineTest, HelpAndBadArguments) {
       {{"--frames", "many"}, "--frames wants a whole number"},
       {{"--fixed-dt", "0"}, "--fixed-dt wants seconds"},
       {{"--screenshot-at", "shot.png"}, "--screenshot-at wants FRAME:FILE.png"},
-      {{"--level"}, "--level needs a value"},
+      {{"--level", "0"}, "--level wants a level number"},
+      {{"--save-dir", (dir / "save").string(), "--level"}, "--level needs a value"},
       {{"--jump-higher"}, "unknown argument '--jump-higher'"},
   };
   for (const auto& c : cases) {

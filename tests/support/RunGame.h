@@ -1,5 +1,6 @@
 #pragma once
 // Runs the game program headless with arguments and reads the end state it writes.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

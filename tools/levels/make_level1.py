@@ -33,6 +33,12 @@ def block(x0, x1, top, bottom=0):
     put(ground, x0, top, "ground_top_left")
     put(ground, x1, top, "ground_top_right")
 
+def plank(x0, x1, y):
+    put(platforms, x0, y, "platform_left")
+    for x in range(x0 + 1, x1):
+        put(platforms, x, y, "platform_mid")
+    put(platforms, x1, y, "platform_right")
+
 # 1. Open ground to learn running.
 block(0, 21, 3)
 # 2. A 45-degree slope up, a plateau, then a gentle slope down.
@@ -40,38 +46,60 @@ put(ground, 22, 4, "slope_up_right"); column(22, 3)
 block(23, 30, 4)
 put(ground, 31, 4, "gentle_ul_high"); column(31, 3)
 put(ground, 32, 4, "gentle_ul_low"); column(32, 3)
-put(ground, 31, 5, "ground_top")  # keeps the plateau edge clean
-ground[(H - 1 - 5) * W + 31] = 0
 block(33, 44, 3)
-# 3. One-way planks to jump up through, and back down (S drops through them).
-for x0, x1, y in [(36, 39, 7), (41, 44, 10)]:
-    put(platforms, x0, y, "platform_left")
-    for x in range(x0 + 1, x1):
-        put(platforms, x, y, "platform_mid")
-    put(platforms, x1, y, "platform_right")
-# 4. An ink pit with a dead zone: jump it.
-for x in range(45, 49):
+# 3. An ink pit: jump it (the ink is a dead zone).
+for x in range(45, 48):
     put(ink, x, 2, "ink_surface")
     put(ink, x, 1, "ink_fill")
     put(ink, x, 0, "ink_fill")
-block(49, 62, 3)
-# 5. Two walls to slide down and jump between (a climb to a ledge with a checkpoint above).
-for y in range(4, 13):
-    put(ground, 64, y, "wall")
-    put(ground, 68, y, "stickwall" if y < 8 else "wall")
-put(ground, 64, 13, "wall_top"); put(ground, 68, 13, "wall_top")
-block(63, 63, 3); block(64, 68, 3)
-block(69, 80, 3)
-# 6. A raised cliff and a long drop.
-block(81, 96, 9)
-for x in range(81, 97):
-    pass
-block(97, 120, 3)
-# a slippery wall that cannot be slid down
-for y in range(4, 8):
+block(48, 61, 3)
+# 4. One-way planks up to a step and a high plateau (jump up through them; S drops back down).
+plank(52, 55, 5)
+plank(57, 60, 7)
+block(62, 66, 9)
+block(67, 88, 12)
+# 5. A shaft to drop down: slide on its walls, wall-jump back up if you like, and walk out under the pillar.
+for y in range(6, 15):
+    put(ground, 92, y, "stickwall" if y < 9 else "wall")
+put(ground, 92, 15, "wall_top")
+block(89, 111, 3)
+# 6. A slippery block that cannot be slid down: jump over it.
+for y in range(4, 6):
     put(ground, 112, y, "noslide")
-put(ground, 112, 8, "noslide_top")
-block(121, 149, 3)
+put(ground, 112, 6, "noslide_top")
+block(112, 149, 3)
+
+# Choose each ground tile from its neighbours, so edges and tops join up whatever the shapes above.
+GROUND_NAMES = {"ground_top", "ground_fill", "ground_top_left", "ground_top_right"}
+solid = set()
+for y in range(H):
+    for x in range(W):
+        gid = ground[(H - 1 - y) * W + x]
+        if gid and gid in {G[n] for n in GROUND_NAMES}:
+            solid.add((x, y))
+slopes = {G[n] for n in ("slope_up_right", "slope_up_left", "gentle_ur_low", "gentle_ur_high", "gentle_ul_high", "gentle_ul_low")}
+def filled(x, y):
+    if x < 0 or x >= W:
+        return True
+    if y < 0:
+        return True
+    if y >= H:
+        return False
+    gid = ground[(H - 1 - y) * W + x]
+    return gid != 0
+for (x, y) in solid:
+    top_open = not filled(x, y + 1)
+    left_open = not filled(x - 1, y)
+    right_open = not filled(x + 1, y)
+    above = ground[(H - 1 - (y + 1)) * W + x] if y + 1 < H else 0
+    if above in slopes:
+        name = "ground_fill"
+    elif top_open:
+        name = "ground_top_single" if left_open and right_open else (
+            "ground_top_left" if left_open else ("ground_top_right" if right_open else "ground_top"))
+    else:
+        name = "ground_left" if left_open else ("ground_right" if right_open else "ground_fill")
+    put(ground, x, y, name)
 
 # Decoration on the surfaces.
 for x, name in [(2, "grass_tufts"), (6, "flowers_red"), (9, "sign"), (14, "bush"), (25, "grass_tuft"),
@@ -111,13 +139,13 @@ objects = [
     obj("CameraBounds", "Level/CameraBounds", 0, 0, W, H, props=[
         prop("LevelCameraBounds.limitLeft", "float", 0), prop("LevelCameraBounds.limitRight", "float", W),
         prop("LevelCameraBounds.limitDown", "float", 0), prop("LevelCameraBounds.limitUp", "float", H)]),
-    obj("Checkpoint", "Level/Checkpoint", 40, 4, 1, 2),
-    obj("Checkpoint", "Level/Checkpoint", 55, 4, 1, 2),
-    obj("Checkpoint", "Level/Checkpoint", 99, 4, 1, 2),
-    obj("Spikes", "Hazards/Spikes", 76, 4, 1, 1),
+    obj("Checkpoint", "Level/Checkpoint", 50, 4, 1, 2),
+    obj("Checkpoint", "Level/Checkpoint", 70, 13, 1, 2),
+    obj("Checkpoint", "Level/Checkpoint", 100, 4, 1, 2),
+    obj("Spikes", "Hazards/Spikes", 78, 13, 1, 1),
     obj("Spikes", "Hazards/Spikes", 106, 4, 1, 1),
     obj("Spikes", "Hazards/Spikes", 107, 4, 1, 1),
-    obj("ZoomZone", "Camera/ZoomZone", 63, 4, 6, 10),
+    obj("ZoomZone", "Camera/ZoomZone", 89, 4, 3, 10),
     obj("Finish", "Level/FinishFlag", 140, 4, 1, 3),
 ]
 

@@ -1,0 +1,47 @@
+// Level 1 played headless: the shipped input file finishes it, and a run into the ink pit continues at
+// the last checkpoint.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/RunGame.h"
+
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+namespace {
+const std::vector<std::string> kHeadless = {"--headless", "--fixed-dt", "0.0166667", "--seed", "1", "--level", "1"};
+
+std::vector<std::string> With(std::vector<std::string> extra) {
+  auto args = kHeadless;
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+}  // namespace
+
+TEST(Level1Test, TheShippedInputFinishesTheLevel) {
+  auto dir = TempDir("level1");
+  auto run = RunGame(With({"--frames", "1900", "--input", INKBLADE_SCENARIOS "/level1.input"}), dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto& game = run.state["game"];
+  EXPECT_EQ(game["state"], "Finish");
+  EXPECT_EQ(run.state["saved"]["LevelHighest"], 2) << "finishing the highest level opens the next";
+  EXPECT_EQ(game["player"]["health"], game["player"]["maxHealth"]) << "the route takes no hit";
+  EXPECT_EQ(run.state["saved"].value("Attempt", 0), 0) << "and no death";
+  EXPECT_GT(game["currentCheckpoint"][0].get<float>(), 100.f) << "the last checkpoint was reached";
+}
+
+TEST(Level1Test, DyingInThePitContinuesAtTheCheckpoint) {
+  auto dir = TempDir("level1-pit");
+  std::ofstream(dir / "pit.input") << "130 D Right down\n";
+  auto run = RunGame(With({"--frames", "800", "--input", (dir / "pit.input").string()}), dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto& game = run.state["game"];
+  EXPECT_EQ(run.state["saved"]["Attempt"], 1);
+  EXPECT_EQ(run.state["saved"]["SaveLives"], 2) << "a saved life paid for the continue";
+  EXPECT_EQ(game["state"], "Playing");
+  EXPECT_TRUE(game["player"]["isPlaying"].get<bool>());
+  EXPECT_FALSE(game["player"]["isDead"].get<bool>());
+  EXPECT_EQ(game["player"]["health"], game["player"]["maxHealth"]);
+  EXPECT_LT(game["player"]["position"][0].get<float>(), 10.f) << "back near the start point, the only checkpoint reached";
+}
