@@ -7,6 +7,10 @@
 #include "engine/Application.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "engine/UiCanvas.h"
+#include "engine/UiRect.h"
+#include "engine/UiText.h"
+#include "engine/World.h"
 
 using namespace engine;
 
@@ -30,17 +34,45 @@ void GameMode::Awake() {
 
 void GameMode::OnDestroy() {
   if (Instance == this) Instance = nullptr;
-  Application::SetOverlayText("");
 }
+
+namespace {
+// One white label in the band along the top of the screen.
+UiText& AddLabel(SceneObject& canvas, const char* name, float x, int fontSize) {
+  SceneObject& o = World::Get().persistent().CreateObject(name, &canvas);
+  auto& rect = o.AddComponent<UiRect>();
+  rect.anchorMin = {0, 1};
+  rect.anchorMax = {1, 1};
+  rect.pivot = {0, 1};
+  rect.anchoredPosition = {x, 0};
+  rect.sizeDelta = {-x, float(fontSize)};
+  auto& text = o.AddComponent<UiText>();
+  text.fontSize = fontSize;
+  text.color = Color::White();
+  text.horizontalAlign = UiHorizontalAlign::Left;
+  text.verticalAlign = UiVerticalAlign::Top;
+  return text;
+}
+}  // namespace
 
 void GameMode::Start() {
   Time::SetTargetFrameRate(setFPS);
   if (setScreenResolution) Application::RequestResolution(int(screenResolution.x), int(screenResolution.y));
+  // The frame-time overlay is an interface of its own, kept with this object across scenes.
+  SceneObject& canvas = World::Get().persistent().CreateObject("Frame time overlay", &gameObject());
+  canvas.AddComponent<UiCanvas>().sortingOrder = 1000;
+  int fontSize = (2 * 720) / 100;
+  infoLabel_ = &AddLabel(canvas, "Frame time", 0, fontSize);
+  resolutionLabel_ = &AddLabel(canvas, "Resolution", 250, fontSize);
+  canvas.SetActive(showInfor);
 }
 
 void GameMode::Update() {
   deltaTime += (Time::unscaledDeltaTime() - deltaTime) * 0.1f;
-  Application::SetOverlayText(showInfor ? InfoText() : "");
+  if (!showInfor || !infoLabel_) return;
+  infoLabel_->SetText(InfoText());
+  Vec2 size = Application::WindowSize();
+  resolutionLabel_->SetText(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
 }
 
 std::string GameMode::InfoText() const {

@@ -7,6 +7,10 @@
 #include "engine/Math.h"
 #include "engine/TypeRegistry.h"
 
+namespace engine {
+class UiText;
+}
+
 class GameMode : public engine::Component {
  public:
   static inline GameMode* Instance = nullptr;
@@ -31,4 +35,8 @@ class GameMode : public engine::Component {
   void Update() override;
   void OnDestroy() override;
   static void Declare(engine::TypeBuilder<GameMode>& t);
+
+ private:
+  engine::UiText* infoLabel_ = nullptr;
+  engine::UiText* resolutionLabel_ = nullptr;
 };

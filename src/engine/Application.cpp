@@ -39,7 +39,6 @@ struct AppState {
   LaunchOptions options;
   std::optional<InputScript> script;
   bool quit = false;
-  std::string overlay;
   float physicsAccumulator = 0;
   int frame = 0;
 };
@@ -315,8 +314,12 @@ void Application::Shutdown() {
 const LaunchOptions& Application::Options() { return App().options; }
 void Application::Quit() { App().quit = true; }
 void Application::RequestResolution(int width, int height) { Graphics::RequestWindowSize(width, height); }
-void Application::SetOverlayText(std::string text) { App().overlay = std::move(text); }
-const std::string& Application::OverlayText() { return App().overlay; }
+Vec2 Application::WindowSize() {
+  int w = 0, h = 0;
+  if (SDL_Window* window = Graphics::Window()) SDL_GetWindowSize(window, &w, &h);
+  if (w == 0 || h == 0) return Graphics::LogicalSize();
+  return {float(w), float(h)};
+}
 
 bool Application::OpenURL(const std::string& url) {
   // Only web addresses, and never through a shell: the address is one argument of xdg-open.

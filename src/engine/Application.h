@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Math.h"
+
 namespace engine {
 
 struct LaunchOptions {
@@ -49,9 +51,8 @@ class Application {
   /// Opens a web address in the user's browser (http and https only).
   static bool OpenURL(const std::string& url);
   static void RequestResolution(int width, int height);
-  /// A line drawn at the top left of the screen (frame time overlay); empty for none.
-  static void SetOverlayText(std::string text);
-  static const std::string& OverlayText();
+  /// The window's size in pixels (the logical size when headless).
+  static Vec2 WindowSize();
 };
 
 }  // namespace engine
