@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Layers.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/WorldRenderer.h"
 #include "engine/Time.h"

@@ -5,6 +5,7 @@
 
 #include "core/LevelMapType.h"
 #include "engine/Log.h"
+#include "engine/Object.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
 
@@ -63,6 +64,11 @@ std::vector<std::string> LevelChecker::CheckAll() {
     std::string file = kLevelFolder + "/" + name + ".tmj";
     const ObjectTemplate* level = Templates::Get(LevelManager::LevelPath(number));
     if (!level) continue;  // its errors are in the log
+    // Building a copy resolves its references, which is where dangling ones show.
+    if (SceneObject* copy = Instantiate(*level, Vec3{0, 0, 0})) {
+      Destroy(*copy);
+      World::Get().FlushDestroyed();
+    }
     std::vector<Vec3> starts;
     FindStartPoints(level->root, starts, {});
     if (starts.empty()) problems.push_back(file + ": no object tagged \"StartPoint\"");

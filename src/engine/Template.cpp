@@ -1,5 +1,6 @@
 #include "engine/Template.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -79,7 +80,11 @@ bool CompileComponent(const nlohmann::json& data, const std::string& at, Templat
   return ok;
 }
 
-void ResolveReferences(SceneObject& root, SceneObject& at, const std::string& file) {
+// Instances of other templates inside a template resolved their references against their own root
+// already; `skip` holds them.
+void ResolveReferences(SceneObject& root, SceneObject& at, const std::string& file,
+                       const std::vector<SceneObject*>& skip) {
+  if (&at != &root && std::find(skip.begin(), skip.end(), &at) != skip.end()) return;
   for (auto& c : at.components()) {
     if (!c->type()) continue;
     for (const auto& f : c->type()->fields) {
@@ -91,10 +96,11 @@ void ResolveReferences(SceneObject& root, SceneObject& at, const std::string& fi
                    "': " + error);
     }
   }
-  for (auto* child : at.children()) ResolveReferences(root, *child, file);
+  for (auto* child : at.children()) ResolveReferences(root, *child, file, skip);
 }
 
-std::shared_ptr<SceneObject> BuildNode(const TemplateNode& node, const std::string& file);
+std::shared_ptr<SceneObject> BuildNode(const TemplateNode& node, const std::string& file,
+                                       std::vector<SceneObject*>& nestedRoots);
 
 void ApplyOverrides(SceneObject& object, const TemplateOverrides& overrides) {
   for (const auto& e : overrides.entries)
@@ -105,11 +111,13 @@ void ApplyOverrides(SceneObject& object, const TemplateOverrides& overrides) {
       }
 }
 
-std::shared_ptr<SceneObject> BuildNode(const TemplateNode& node, const std::string& file) {
+std::shared_ptr<SceneObject> BuildNode(const TemplateNode& node, const std::string& file,
+                                       std::vector<SceneObject*>& nestedRoots) {
   std::shared_ptr<SceneObject> object;
   if (node.nested) {
     object = node.nested->Build(&node.overrides);
     if (!object) return nullptr;
+    nestedRoots.push_back(object.get());
     if (node.hasName) object->name = node.name;
     if (node.hasTag) object->tag = node.tag;
     if (node.hasLayer) object->SetLayer(node.layer);
@@ -133,7 +141,7 @@ std::shared_ptr<SceneObject> BuildNode(const TemplateNode& node, const std::stri
     object->AddComponent(std::move(c));
   }
   for (const auto& childNode : node.children) {
-    auto child = BuildNode(childNode, file);
+    auto child = BuildNode(childNode, file, nestedRoots);
     if (!child) continue;
     object->AttachDetachedChild(std::move(child));
   }
@@ -270,10 +278,11 @@ std::shared_ptr<SceneObject> ObjectTemplate::Build(const TemplateOverrides* over
     Log::Error("template '" + path + "' could not be loaded and is not instantiated");
     return nullptr;
   }
-  auto root = BuildNode(this->root, file);
+  std::vector<SceneObject*> nestedRoots;
+  auto root = BuildNode(this->root, file, nestedRoots);
   if (!root) return nullptr;
   if (overrides) ApplyOverrides(*root, *overrides);
-  ResolveReferences(*root, *root, file);
+  ResolveReferences(*root, *root, file, nestedRoots);
   return root;
 }
 

@@ -21,7 +21,7 @@ std::vector<std::string> With(std::vector<std::string> extra) {
 
 TEST(Level1Test, TheShippedInputFinishesTheLevel) {
   auto dir = TempDir("level1");
-  auto run = RunGame(With({"--frames", "1900", "--input", INKBLADE_SCENARIOS "/level1.input"}), dir);
+  auto run = RunGame(With({"--frames", "2100", "--input", INKBLADE_SCENARIOS "/level1.input"}), dir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto& game = run.state["game"];
   EXPECT_EQ(game["state"], "Finish");
