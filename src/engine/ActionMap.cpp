@@ -1,4 +1,5 @@
 #include "engine/ActionMap.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -132,16 +133,11 @@ std::optional<ActionMapAsset> ActionMapAsset::Parse(const json& root, const std:
 }
 
 std::optional<ActionMapAsset> ActionMapAsset::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
+  auto text = ReadTextFile(path, error);
+  if (!text) return std::nullopt;
   json root;
   try {
-    root = json::parse(text.str());
+    root = json::parse(*text);
   } catch (const json::parse_error& e) {
     std::string what = e.what();
     if (auto end = what.find("] "); end != std::string::npos)

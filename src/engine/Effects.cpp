@@ -83,44 +83,33 @@ bool StepFade(Target* target, Color from, Color to, float duration, float& elaps
 }
 }  // namespace
 
+template <class R>
+void ColorFade<R>::Begin(R& renderer, Color target, float duration) {
+  target_ = &renderer;
+  from_ = renderer.color;
+  to_ = target;
+  duration_ = duration;
+  elapsed_ = 0;
+  running_ = duration > 0;
+  if (!running_) renderer.color = target;
+  SetEnabled(running_);
+}
+
+template <class R>
+void ColorFade<R>::Update() {
+  running_ = running_ && StepFade(target_.get(), from_, to_, duration_, elapsed_);
+  if (!running_) SetEnabled(false);
+}
+
+template class ColorFade<SpriteRenderer>;
+template class ColorFade<TilemapRenderer>;
+
 void SpriteFade::FadeSprite(SpriteRenderer& renderer, Color target, float duration) {
   StartFade<SpriteFade>(renderer, target, duration);
 }
 
-void SpriteFade::Begin(SpriteRenderer& renderer, Color target, float duration) {
-  target_ = &renderer;
-  from_ = renderer.color;
-  to_ = target;
-  duration_ = duration;
-  elapsed_ = 0;
-  running_ = duration > 0;
-  if (!running_) renderer.color = target;
-  SetEnabled(running_);
-}
-
-void SpriteFade::Update() {
-  running_ = running_ && StepFade(target_.get(), from_, to_, duration_, elapsed_);
-  if (!running_) SetEnabled(false);
-}
-
 void TilemapFade::FadeTilemap(TilemapRenderer& renderer, Color target, float duration) {
   StartFade<TilemapFade>(renderer, target, duration);
-}
-
-void TilemapFade::Begin(TilemapRenderer& renderer, Color target, float duration) {
-  target_ = &renderer;
-  from_ = renderer.color;
-  to_ = target;
-  duration_ = duration;
-  elapsed_ = 0;
-  running_ = duration > 0;
-  if (!running_) renderer.color = target;
-  SetEnabled(running_);
-}
-
-void TilemapFade::Update() {
-  running_ = running_ && StepFade(target_.get(), from_, to_, duration_, elapsed_);
-  if (!running_) SetEnabled(false);
 }
 
 // ---- after-image trail ------------------------------------------------------------------------------

@@ -34,40 +34,34 @@ class CameraShake : public Component {
   Vec2 offset_;
 };
 
-/// Fades a SpriteRenderer's colour to a target over a duration, then rests.
-class SpriteFade : public Component {
+/// Fades a renderer's colour to a target over a duration of scaled time, then rests. One piece serves
+/// sprites and tile maps (`R` has a `color`).
+template <class R>
+class ColorFade : public Component {
  public:
-  /// Fades `renderer` from its colour now to `target` in `duration` seconds (at once when 0 or less),
-  /// replacing a fade of the same renderer still running.
-  static void FadeSprite(SpriteRenderer& renderer, Color target, float duration);
-  void Begin(SpriteRenderer& renderer, Color target, float duration);
+  /// Fades `renderer` from its colour now to `target` in `duration` seconds (at once when 0 or less).
+  void Begin(R& renderer, Color target, float duration);
   bool IsFading() const { return running_; }
-  SpriteRenderer* target() const { return target_.get(); }
+  R* target() const { return target_.get(); }
 
   void Update() override;
 
  private:
-  Ref<SpriteRenderer> target_;
+  Ref<R> target_;
   Color from_, to_;
   float duration_ = 0, elapsed_ = 0;
   bool running_ = false;
 };
 
-/// The same for a TilemapRenderer's colour.
-class TilemapFade : public Component {
+class SpriteFade : public ColorFade<SpriteRenderer> {
+ public:
+  /// Fades `renderer` to `target` in `duration` seconds, replacing a fade of the same renderer still running.
+  static void FadeSprite(SpriteRenderer& renderer, Color target, float duration);
+};
+
+class TilemapFade : public ColorFade<TilemapRenderer> {
  public:
   static void FadeTilemap(TilemapRenderer& renderer, Color target, float duration);
-  void Begin(TilemapRenderer& renderer, Color target, float duration);
-  bool IsFading() const { return running_; }
-  TilemapRenderer* target() const { return target_.get(); }
-
-  void Update() override;
-
- private:
-  Ref<TilemapRenderer> target_;
-  Color from_, to_;
-  float duration_ = 0, elapsed_ = 0;
-  bool running_ = false;
 };
 
 /// While on, leaves a ghost of the object's sprite every `interval` seconds, each fading out over

@@ -1,4 +1,5 @@
 #include "engine/InputScript.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -119,14 +120,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  return Parse(text.str(), path, error);
+  auto text = ReadTextFile(path, error);
+  if (!text) return std::nullopt;
+  return Parse(*text, path, error);
 }
 
 std::vector<InputScript::Event> InputScript::EventsAt(int frame) const {

@@ -1,5 +1,7 @@
 #include "engine/PhysicsSettings.h"
 
+#include "engine/TextFile.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -220,15 +222,9 @@ void Commit(Values values) {
 }  // namespace
 
 bool PhysicsSettings::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
   std::string name = Resources::Display(file);
-  if (!in) {
-    error = name + ": cannot open the physics settings";
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), name, error);
+  auto text = ReadTextFile(file, error, name);
+  return text && LoadText(*text, name, error);
 }
 
 bool PhysicsSettings::LoadText(std::string_view text, std::string_view fileName, std::string& error) {

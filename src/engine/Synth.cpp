@@ -1,4 +1,5 @@
 #include "engine/Synth.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -749,16 +750,11 @@ std::optional<RenderedSound> Synth::Render(const nlohmann::json& description, st
 }
 
 std::optional<RenderedSound> Synth::RenderFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    error = file.string() + ": cannot open the file";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << stream.rdbuf();
+  auto text = ReadTextFile(file, error);
+  if (!text) return std::nullopt;
   json description;
   try {
-    description = json::parse(text.str());
+    description = json::parse(*text);
   } catch (const json::parse_error& problem) {
     error = file.string() + ": not valid JSON: " + problem.what();
     return std::nullopt;

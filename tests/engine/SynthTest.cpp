@@ -322,7 +322,7 @@ TEST(SynthTest, RenderFileNamesTheFile) {
   EXPECT_EQ(error, (folder / "sqare.json").string() +
                        ": voices[0].waveform: unknown waveform 'sqare' (expected sine, square, triangle, saw or noise)");
   EXPECT_FALSE(Synth::RenderFile(folder / "missing.json", error));
-  EXPECT_NE(error.find("missing.json: cannot open"), std::string::npos) << error;
+  EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos) << error;
   fs::remove_all(folder);
 }
 
