@@ -144,7 +144,7 @@ void World::OnComponentEnabled(Component& c) {
     c.lateUpdateSlot_ = int(lateUpdates_.size());
     lateUpdates_.push_back(&c);
   }
-  if (!c.started_) starts_.push_back(&c);
+  if (!c.started_) starts_.push_back(c.weak_from_this());
   c.OnEnable();
 }
 
@@ -153,7 +153,6 @@ void World::OnComponentDisabled(Component& c) {
   if (c.updateSlot_ >= 0) updates_[c.updateSlot_] = nullptr;
   if (c.lateUpdateSlot_ >= 0) lateUpdates_[c.lateUpdateSlot_] = nullptr;
   c.updateSlot_ = c.lateUpdateSlot_ = -1;
-  std::replace(starts_.begin(), starts_.end(), &c, static_cast<Component*>(nullptr));
   StopSequences(c);
   StopDelayedCalls(c);
   c.OnDisable();
@@ -173,7 +172,8 @@ void World::RunStarts() {
   while (!starts_.empty()) {
     auto batch = std::move(starts_);
     starts_.clear();
-    for (Component* c : batch) {
+    for (const auto& weak : batch) {
+      auto c = weak.lock();
       if (!c || c->started_ || !c->onEnableDelivered_) continue;
       c->started_ = true;
       c->Start();

@@ -82,7 +82,8 @@ class World {
 
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
-  std::vector<Component*> updates_, lateUpdates_, starts_;
+  std::vector<Component*> updates_, lateUpdates_;
+  std::vector<std::weak_ptr<Component>> starts_;  // weak: a component may go before its first frame
   std::vector<Sequence> sequences_;
   std::vector<DelayedCall> delayedCalls_;
   std::vector<DelayedDestroy> delayedDestroys_;
