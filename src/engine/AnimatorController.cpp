@@ -461,11 +461,8 @@ void AnimatorController::ClearCache() {
 
 bool FieldCodec<const AnimatorController*>::Read(const json& v, const AnimatorController*& out,
                                                  std::string& error) {
-  if (v.is_null()) return out = nullptr, true;
-  if (!v.is_string())
-    return error = "expected an animator controller name, found " + detail::JsonKindName(v), false;
-  out = AnimatorController::Find(v.get<std::string>(), error);
-  return out != nullptr;
+  return detail::ReadNamed(v, out, error, "an animator controller name",
+                           [](const std::string& name, std::string& e) { return AnimatorController::Find(name, e); });
 }
 
 }  // namespace engine

@@ -5,11 +5,12 @@
 namespace engine {
 
 bool FieldCodec<const AudioClip*>::Read(const nlohmann::json& v, const AudioClip*& out, std::string& error) {
-  if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) return out = nullptr, true;
-  if (!v.is_string()) return error = "expected a sound name", false;
-  out = AudioLibrary::Get(v.get<std::string>());
-  if (!out) return error = "unknown sound '" + v.get<std::string>() + "'", false;
-  return true;
+  if (v.is_string() && v.get<std::string>().empty()) return out = nullptr, true;
+  return detail::ReadNamed(v, out, error, "a sound name", [](const std::string& name, std::string& e) {
+    const AudioClip* clip = AudioLibrary::Get(name);
+    if (!clip) e = "unknown sound '" + name + "'";
+    return clip;
+  });
 }
 
 nlohmann::json FieldCodec<const AudioClip*>::Write(const AudioClip* c) {

@@ -24,6 +24,16 @@ concept FieldCodecResolves = requires(T& v, SceneObject& root, std::string& e) {
 namespace detail {
 std::string JsonKindName(const nlohmann::json& v);
 bool ReadFloats(const nlohmann::json& v, float* out, int count, std::string& error, const char* what);
+
+/// Reads a resource named by a string (null for none) through `find(name, error)`, which returns
+/// nullptr and sets `error` when there is no such resource. `what` names the expected string.
+template <class T, class Find>
+bool ReadNamed(const nlohmann::json& v, const T*& out, std::string& error, const char* what, Find find) {
+  if (v.is_null()) return out = nullptr, true;
+  if (!v.is_string()) return error = std::string("expected ") + what + ", found " + JsonKindName(v), false;
+  out = find(v.get<std::string>(), error);
+  return out != nullptr;
+}
 }  // namespace detail
 
 template <>

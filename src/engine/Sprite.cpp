@@ -276,11 +276,8 @@ void SpriteSheet::ClearCache() {
 }
 
 bool FieldCodec<const Sprite*>::Read(const json& v, const Sprite*& out, std::string& error) {
-  if (v.is_null()) return out = nullptr, true;
-  if (!v.is_string())
-    return error = "expected a sprite name like \"sheet:frame\", found " + detail::JsonKindName(v), false;
-  out = SpriteSheet::FindSprite(v.get<std::string>(), error);
-  return out != nullptr;
+  return detail::ReadNamed(v, out, error, "a sprite name like \"sheet:frame\"",
+                           [](const std::string& name, std::string& e) { return SpriteSheet::FindSprite(name, e); });
 }
 
 }  // namespace engine

@@ -366,11 +366,11 @@ std::vector<std::string> Templates::ListAll() { return Resources::List("template
 void Templates::ClearCache() { Lib().cache.clear(); }
 
 bool FieldCodec<const ObjectTemplate*>::Read(const nlohmann::json& v, const ObjectTemplate*& out, std::string& error) {
-  if (v.is_null()) return out = nullptr, true;
-  if (!v.is_string()) return error = "expected a template path", false;
-  out = Templates::Get(v.get<std::string>());
-  if (!out) return error = "unknown template '" + v.get<std::string>() + "'", false;
-  return true;
+  return detail::ReadNamed(v, out, error, "a template path", [](const std::string& path, std::string& e) {
+    const ObjectTemplate* t = Templates::Get(path);
+    if (!t) e = "unknown template '" + path + "'";
+    return t;
+  });
 }
 
 }  // namespace engine
