@@ -31,6 +31,25 @@ TEST(Level1Test, TheShippedInputFinishesTheLevel) {
   EXPECT_GT(game["currentCheckpoint"][0].get<float>(), 100.f) << "the last checkpoint was reached";
 }
 
+TEST(Level1Test, RunningIntoTheSpikesHurtsOnce) {
+  auto dir = TempDir("level1-spikes");
+  // The shipped route up to the plateau, without the jump over its spikes.
+  std::ifstream route(INKBLADE_SCENARIOS "/level1.input");
+  std::ofstream input(dir / "spikes.input");
+  for (std::string line; std::getline(route, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    int frame = std::stoi(line);
+    if (frame < 940) input << line << "\n";
+  }
+  input.close();
+  auto run = RunGame(With({"--frames", "1030", "--input", (dir / "spikes.input").string()}), dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto& player = run.state["game"]["player"];
+  EXPECT_EQ(run.state["game"]["state"], "Playing");
+  EXPECT_EQ(player["health"], 65) << "one hit of 35; the blink kept off the rest";
+  EXPECT_GT(player["position"][0].get<float>(), 79.f) << "and the run went on past them";
+}
+
 TEST(Level1Test, DyingInThePitContinuesAtTheCheckpoint) {
   auto dir = TempDir("level1-pit");
   std::ofstream(dir / "pit.input") << "130 D Right down\n";
