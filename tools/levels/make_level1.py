@@ -51,7 +51,7 @@ block(33, 44, 3)
 for x in range(45, 48):
     put(ink, x, 2, "ink_surface")
     put(ink, x, 1, "ink_fill")
-    put(ink, x, 0, "ink_fill")
+    column(x, 0)  # a floor under the ink, so a body that sinks in comes to rest
 block(48, 61, 3)
 # 4. One-way planks up to a step and a high plateau (jump up through them; S drops back down).
 plank(52, 55, 5)
@@ -85,8 +85,7 @@ def filled(x, y):
         return True
     if y >= H:
         return False
-    gid = ground[(H - 1 - y) * W + x]
-    return gid != 0
+    return ground[(H - 1 - y) * W + x] != 0 or ink[(H - 1 - y) * W + x] != 0
 for (x, y) in solid:
     top_open = not filled(x, y + 1)
     left_open = not filled(x - 1, y)
@@ -161,7 +160,7 @@ data = {
         tile_layer(1, "Decor", decor),
         tile_layer(2, "Ground", ground, {"layer": "Ground"}),
         tile_layer(3, "Platforms", platforms, {"layer": "Platform", "tag": "Through"}),
-        tile_layer(4, "Ink", ink, {"layer": "Hazard", "tag": "DeadZone"}),
+        tile_layer(4, "Ink", ink, {"layer": "Hazard", "tag": "DeadZone", "sortingLayer": "Foreground"}),
         {"id": 5, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
          "opacity": 1, "visible": True, "objects": objects},
     ],
