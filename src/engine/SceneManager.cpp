@@ -21,11 +21,15 @@ State& S() {
   return s;
 }
 
+// The file's data; a parse error is logged with the parser's line and column.
 std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file) {
   std::ifstream in(file);
-  nlohmann::json data = nlohmann::json::parse(in, nullptr, false, true);
-  if (data.is_discarded()) return std::nullopt;
-  return data;
+  try {
+    return nlohmann::json::parse(in, nullptr, true, true);
+  } catch (const nlohmann::json::parse_error& e) {
+    Log::Error(Resources::Display(file) + ": not valid JSON: " + e.what());
+    return std::nullopt;
+  }
 }
 }  // namespace
 

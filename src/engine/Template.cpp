@@ -317,11 +317,12 @@ const ObjectTemplate* Load(std::string_view path, bool reportMissing) {
     found = true;
     t.file = Resources::Display(*file);
     std::ifstream in(*file);
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, false, true);
-    if (data.is_discarded())
-      errors.push_back(t.file + ": not valid JSON");
-    else
+    try {
+      nlohmann::json data = nlohmann::json::parse(in, nullptr, true, true);
       t.valid = TemplateNode::Compile(data, t.file, "", t.root, errors);
+    } catch (const nlohmann::json::parse_error& e) {
+      errors.push_back(t.file + ": not valid JSON: " + e.what());
+    }
   } else {
     for (const auto& source : lib.sources) {
       auto file = Resources::Find("", path, source.extension);
@@ -335,8 +336,9 @@ const ObjectTemplate* Load(std::string_view path, bool reportMissing) {
   t.loading = false;
   for (const auto& e : errors) Log::Error(e);
   if (!found) {
+    // Not remembered: a later Get must still report it, and a file added later is found.
+    lib.cache.erase(std::string(path));
     if (reportMissing) Log::Error("no template '" + std::string(path) + "' in the data folders");
-    t.file = "";  // remembered as missing
     return nullptr;
   }
   if (!t.valid && errors.empty()) Log::Error(t.file + ": template refused");

@@ -82,6 +82,22 @@ TEST_F(ScenesAndPoolTest, ResourcePathsStayInsideTheDataFolders) {
   Log::SetQuiet(false);
 }
 
+TEST_F(ScenesAndPoolTest, MalformedAndMissingTemplatesAreReported) {
+  Write("templates/Fx/Broken.json", "{\"name\": \"Broken\",\n  \"components\": [ }");
+  Log::SetQuiet(true);
+  EXPECT_EQ(Templates::Get("Fx/Broken"), nullptr);
+  EXPECT_TRUE(Log::Contains("templates/Fx/Broken.json: not valid JSON"));
+  EXPECT_TRUE(Log::Contains("line 2")) << "the parser's place in the file";
+  Log::Clear();
+  EXPECT_EQ(Templates::Find("Fx/Later"), nullptr);
+  EXPECT_FALSE(Log::Contains("Fx/Later")) << "Find is quiet about a missing file";
+  EXPECT_EQ(Templates::Get("Fx/Later"), nullptr);
+  EXPECT_TRUE(Log::Contains("no template 'Fx/Later'")) << "but a later Get still reports it";
+  Write("templates/Fx/Later.json", R"({"name":"Later"})");
+  EXPECT_NE(Templates::Get("Fx/Later"), nullptr) << "a file added later is found";
+  Log::SetQuiet(false);
+}
+
 TEST_F(ScenesAndPoolTest, PoolReusesDeactivatedInstances) {
   const ObjectTemplate* dust = Templates::Get("Fx/Dust");
   ASSERT_NE(dust, nullptr);
