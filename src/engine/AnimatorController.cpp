@@ -4,6 +4,7 @@
 #include <fstream>
 #include <initializer_list>
 
+#include "engine/AssetCache.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -13,20 +14,6 @@ using nlohmann::json;
 namespace {
 
 using Controller = AnimatorController;
-
-struct Entry {
-  std::unique_ptr<Controller> controller;
-  std::string error;
-  bool logged = false;
-};
-struct Library {
-  std::map<std::string, Entry, std::less<>> cache;
-  std::vector<std::unique_ptr<Controller>> retired;
-};
-Library& Lib() {
-  static Library lib;
-  return lib;
-}
 
 // Collects errors under one heading ("file: state 'idle'").
 struct Errors {
@@ -368,13 +355,9 @@ std::unique_ptr<Controller> Load(const std::string& name, std::string& error) {
   return controller;
 }
 
-Entry& Lookup(std::string_view name) {
-  auto& cache = Lib().cache;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
-  Entry entry;
-  std::string key(name);
-  entry.controller = Load(key, entry.error);
-  return cache.emplace(key, std::move(entry)).first->second;
+AssetCache<Controller>& Cache() {
+  static AssetCache<Controller> cache(&Load);
+  return cache;
 }
 
 }  // namespace
@@ -438,26 +421,14 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& dat
 }
 
 const AnimatorController* AnimatorController::Find(std::string_view controllerName, std::string& error) {
-  Entry& entry = Lookup(controllerName);
-  if (!entry.controller) error = entry.error;
-  return entry.controller.get();
+  return Cache().Find(controllerName, error);
 }
 
 const AnimatorController* AnimatorController::Get(std::string_view controllerName) {
-  Entry& entry = Lookup(controllerName);
-  if (!entry.controller && !entry.logged) {
-    Log::Error(entry.error);
-    entry.logged = true;
-  }
-  return entry.controller.get();
+  return Cache().Get(controllerName);
 }
 
-void AnimatorController::ClearCache() {
-  auto& lib = Lib();
-  for (auto& [name, entry] : lib.cache)
-    if (entry.controller) lib.retired.push_back(std::move(entry.controller));
-  lib.cache.clear();
-}
+void AnimatorController::ClearCache() { Cache().Clear(); }
 
 bool FieldCodec<const AnimatorController*>::Read(const json& v, const AnimatorController*& out,
                                                  std::string& error) {

@@ -311,7 +311,6 @@ void Application::Shutdown() {
   SDL_Quit();
 }
 
-const LaunchOptions& Application::Options() { return App().options; }
 void Application::Quit() { App().quit = true; }
 void Application::RequestResolution(int width, int height) { Graphics::RequestWindowSize(width, height); }
 Vec2 Application::WindowSize() {

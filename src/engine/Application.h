@@ -46,7 +46,6 @@ class Application {
   /// steps, timed sequences, end-of-frame steps, destruction, drawing and sound.
   static void RunFrame(float realSeconds);
 
-  static const LaunchOptions& Options();
   static void Quit();
   /// Opens a web address in the user's browser (http and https only).
   static bool OpenURL(const std::string& url);

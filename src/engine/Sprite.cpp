@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/AssetCache.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -10,21 +11,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-struct Entry {
-  std::unique_ptr<SpriteSheet> sheet;
-  std::string error;
-  bool logged = false;
-};
-
-struct Library {
-  std::map<std::string, Entry, std::less<>> cache;
-  std::vector<std::unique_ptr<SpriteSheet>> retired;  // cleared from the cache but maybe still pointed at
-};
-Library& Lib() {
-  static Library lib;
-  return lib;
-}
 
 // Reads data[key] as a whole number into `out`; absent keys keep `out`.
 bool ReadInt(const json& data, const char* key, int& out, bool required, const std::string& at,
@@ -112,14 +98,9 @@ std::unique_ptr<SpriteSheet> Load(const std::string& name, std::string& error) {
   return nullptr;
 }
 
-Entry& Lookup(std::string_view name) {
-  auto& cache = Lib().cache;
-  auto it = cache.find(name);
-  if (it != cache.end()) return it->second;
-  Entry entry;
-  std::string key(name);
-  entry.sheet = Load(key, entry.error);
-  return cache.emplace(key, std::move(entry)).first->second;
+AssetCache<SpriteSheet>& Cache() {
+  static AssetCache<SpriteSheet> cache(&Load);
+  return cache;
 }
 
 }  // namespace
@@ -225,21 +206,14 @@ std::unique_ptr<SpriteSheet> SpriteSheet::FromTexture(const Texture& texture, co
   return sheet;
 }
 
-const SpriteSheet* SpriteSheet::Get(std::string_view name) {
-  Entry& entry = Lookup(name);
-  if (!entry.sheet && !entry.logged) {
-    Log::Error(entry.error);
-    entry.logged = true;
-  }
-  return entry.sheet.get();
-}
+const SpriteSheet* SpriteSheet::Get(std::string_view name) { return Cache().Get(name); }
 
 const Sprite* SpriteSheet::FindSprite(std::string_view reference, std::string& error) {
   size_t colon = reference.find(':');
   std::string_view sheetName = reference.substr(0, colon);
-  Entry& entry = Lookup(sheetName);
-  if (!entry.sheet) return error = entry.error, nullptr;
-  const SpriteSheet& sheet = *entry.sheet;
+  const SpriteSheet* found = Cache().Find(sheetName, error);
+  if (!found) return nullptr;
+  const SpriteSheet& sheet = *found;
   if (colon == std::string_view::npos) {
     if (sheet.FrameCount() == 1) return sheet.frames_.begin()->second.get();
     error = "sprite sheet '" + std::string(sheetName) + "' has " + std::to_string(sheet.FrameCount()) +
@@ -259,21 +233,16 @@ const SpriteAnimation* SpriteSheet::FindAnimation(std::string_view reference, st
     return nullptr;
   }
   std::string_view sheetName = reference.substr(0, colon);
-  Entry& entry = Lookup(sheetName);
-  if (!entry.sheet) return error = entry.error, nullptr;
+  const SpriteSheet* sheet = Cache().Find(sheetName, error);
+  if (!sheet) return nullptr;
   std::string_view animationName = reference.substr(colon + 1);
-  if (const SpriteAnimation* animation = entry.sheet->Animation(animationName)) return animation;
+  if (const SpriteAnimation* animation = sheet->Animation(animationName)) return animation;
   error =
       "sprite sheet '" + std::string(sheetName) + "' has no animation '" + std::string(animationName) + "'";
   return nullptr;
 }
 
-void SpriteSheet::ClearCache() {
-  auto& lib = Lib();
-  for (auto& [name, entry] : lib.cache)
-    if (entry.sheet) lib.retired.push_back(std::move(entry.sheet));
-  lib.cache.clear();
-}
+void SpriteSheet::ClearCache() { Cache().Clear(); }
 
 bool FieldCodec<const Sprite*>::Read(const json& v, const Sprite*& out, std::string& error) {
   return detail::ReadNamed(v, out, error, "a sprite name like \"sheet:frame\"",
