@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Collider2D.h"
-#include "engine/Layers.h"
-#include "engine/Physics.h"
-#include "engine/PhysicsSettings.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/base/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/object/SceneObject.h"
+#include "engine/base/Time.h"
+#include "engine/object/World.h"
 #include "player/Controller2D.h"
 
 using namespace engine;

@@ -3,10 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Object.h"
-#include "engine/Time.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/object/Object.h"
+#include "engine/base/Time.h"
+#include "engine/object/TypeRegistry.h"
+#include "engine/object/World.h"
 
 using namespace engine;
 

@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Graphics.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/TilemapRenderer.h"
-#include "engine/World.h"
-#include "engine/WorldRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tiled/TilemapRenderer.h"
+#include "engine/object/World.h"
+#include "engine/render/WorldRenderer.h"
 
 using namespace engine;
 

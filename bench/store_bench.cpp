@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "engine/Log.h"
-#include "engine/SaveStore.h"
+#include "engine/base/Log.h"
+#include "engine/object/SaveStore.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The ads front. Levels run without it: every caller checks Instance first.
 #include "core/GameState.h"
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/object/TypeRegistry.h"
 
 class AdsManager : public engine::Component {
  public:

@@ -3,15 +3,16 @@
 #include <filesystem>
 #include <string>
 
+#include "core/LevelFormat.h"
 #include "core/GlobalValue.h"
 #include "core/LevelChecker.h"
 #include "core/LevelMapType.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/SceneManager.h"
-#include "engine/Template.h"
-#include "engine/TiledLevel.h"
+#include "engine/app/Application.h"
+#include "engine/base/Log.h"
+#include "engine/object/Object.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/Template.h"
+#include "engine/tiled/TiledLevel.h"
 
 #ifndef INKBLADE_ASSETS
 #define INKBLADE_ASSETS "assets"
@@ -48,8 +49,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->checkLevels) options->headless = true;
-  engine::TiledLevel::SetRootComponent("LevelMapType");
-  engine::TiledLevel::Register();
+  RegisterLevelFormat();
   if (!engine::Application::Init(*options, BuiltInAssets(argv[0]), "inkblade")) {
     engine::Application::Shutdown();
     return 1;

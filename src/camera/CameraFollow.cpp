@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
-#include "engine/Camera.h"
-#include "engine/Collider2D.h"
-#include "engine/Input.h"
-#include "engine/Object.h"
-#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/input/Input.h"
+#include "engine/object/Object.h"
+#include "engine/base/Time.h"
 #include "player/Controller2D.h"
 #include "player/Player.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // The level camera: follows the player inside a focus area with look-ahead, eases vertically, keeps to
 // the level's limits, zooms in when the player idles and to a fixed size inside zoom zones.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Math.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace engine {
 class Camera;

@@ -4,10 +4,10 @@
 // chasing camera and a screen fade-in.
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/ObjectRef.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/object/Component.h"
+#include "engine/object/ObjectRef.h"
+#include "engine/object/TypeRegistry.h"
 
 class CameraLookPoint : public engine::Component {
  public:

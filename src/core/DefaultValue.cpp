@@ -1,6 +1,6 @@
 #include "core/DefaultValue.h"
 
-#include "engine/Object.h"
+#include "engine/object/Object.h"
 
 void DefaultValue::Start() { engine::DontDestroyOnLoad(gameObject()); }
 

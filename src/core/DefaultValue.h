@@ -1,8 +1,8 @@
 #pragma once
 // First-run values and shop prices. Its presence also tells the game scene that the game was entered
 // through the main menu.
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/object/TypeRegistry.h"
 
 class DefaultValue : public engine::Component {
  public:

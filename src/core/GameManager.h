@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/GameState.h"
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Layers.h"
-#include "engine/Math.h"
-#include "engine/Template.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/object/Component.h"
+#include "engine/base/Layers.h"
+#include "engine/base/Math.h"
+#include "engine/object/Template.h"
+#include "engine/object/TypeRegistry.h"
 
 class Player;
 class MenuManager;

@@ -4,13 +4,13 @@
 
 #include "core/GlobalValue.h"
 #include "core/SoundManager.h"
-#include "engine/Application.h"
-#include "engine/Object.h"
-#include "engine/Time.h"
-#include "engine/UiCanvas.h"
-#include "engine/UiRect.h"
-#include "engine/UiText.h"
-#include "engine/World.h"
+#include "engine/app/Application.h"
+#include "engine/object/Object.h"
+#include "engine/base/Time.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+#include "engine/object/World.h"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 // and the store page.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Math.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace engine {
 class UiText;

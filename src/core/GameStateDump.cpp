@@ -4,8 +4,8 @@
 #include "camera/CameraFollow.h"
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
-#include "engine/Camera.h"
-#include "engine/StateDump.h"
+#include "engine/render/Camera.h"
+#include "engine/app/StateDump.h"
 #include "player/Controller2D.h"
 #include "player/Player.h"
 

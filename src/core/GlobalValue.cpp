@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/DefaultValue.h"
-#include "engine/SaveStore.h"
+#include "engine/object/SaveStore.h"
 
 using engine::SaveStore;
 

@@ -4,10 +4,10 @@
 #include <map>
 
 #include "core/LevelMapType.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Resources.h"
-#include "engine/Template.h"
+#include "engine/base/Log.h"
+#include "engine/object/Object.h"
+#include "engine/base/Resources.h"
+#include "engine/object/Template.h"
 
 using namespace engine;
 

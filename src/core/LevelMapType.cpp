@@ -2,9 +2,9 @@
 
 #include "core/DefaultValue.h"
 #include "core/GlobalValue.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/SaveStore.h"
+#include "engine/base/Log.h"
+#include "engine/object/Object.h"
+#include "engine/object/SaveStore.h"
 
 using namespace engine;
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/GameState.h"
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/ObjectRef.h"
-#include "engine/Template.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/object/Component.h"
+#include "engine/object/ObjectRef.h"
+#include "engine/object/Template.h"
+#include "engine/object/TypeRegistry.h"
 
 class LevelMapType : public engine::Component {
  public:

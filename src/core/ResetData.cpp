@@ -3,9 +3,9 @@
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
 #include "core/SoundManager.h"
-#include "engine/Object.h"
-#include "engine/SaveStore.h"
-#include "engine/SceneManager.h"
+#include "engine/object/Object.h"
+#include "engine/object/SaveStore.h"
+#include "engine/object/SceneManager.h"
 
 using namespace engine;
 

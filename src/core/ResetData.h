@@ -1,7 +1,7 @@
 #pragma once
 // The main menu's operations that erase all progress and that open every world and level.
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/object/TypeRegistry.h"
 
 class SoundManager;
 

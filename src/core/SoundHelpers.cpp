@@ -2,7 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
-#include "engine/Collider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "player/Player.h"
 
 using namespace engine;

@@ -1,8 +1,8 @@
 #pragma once
 // Positional and conditional sounds placed in a level.
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/object/Component.h"
+#include "engine/object/TypeRegistry.h"
 
 /// Switches the music once when the player enters its area.
 class ChangeGameMusic : public engine::Component {

@@ -1,7 +1,7 @@
 #include "core/SoundManager.h"
 
 #include "core/GlobalValue.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 void SoundManager::Declare(engine::TypeBuilder<SoundManager>& t) {
   t.Field("beginSoundInMainMenu", &SoundManager::beginSoundInMainMenu);

@@ -4,9 +4,9 @@
 // scene has no sound manager.
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/object/Component.h"
+#include "engine/object/TypeRegistry.h"
 
 class SoundManager : public engine::Component {
  public:

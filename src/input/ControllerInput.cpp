@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "core/GameManager.h"
-#include "engine/Input.h"
-#include "engine/Layers.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "engine/input/Input.h"
+#include "engine/base/Layers.h"
+#include "engine/base/Log.h"
+#include "engine/object/Object.h"
 #include "player/Player.h"
 #include "ui/MenuManager.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/GameState.h"
-#include "engine/Component.h"
-#include "engine/ObjectRef.h"
-#include "engine/TypeRegistry.h"
-#include "engine/UiGroup.h"
+#include "engine/object/Component.h"
+#include "engine/object/ObjectRef.h"
+#include "engine/object/TypeRegistry.h"
+#include "engine/ui/UiGroup.h"
 #include "input/GameplayControl.h"
 
 class Player;

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ActionMap.h"
+#include "engine/input/ActionMap.h"
 
 /// Handlers for every action of the "PlayerControl" map, for GameplayControl::PlayerControlActions::SetCallbacks.
 /// Each is called for the started, performed and canceled phases of its action.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
-#include "engine/UiPointer.h"
+#include "engine/object/Component.h"
+#include "engine/object/TypeRegistry.h"
+#include "engine/ui/UiPointer.h"
 
 class OnScreenButton : public engine::Component, public engine::IPointerHandler {
  public:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 
 using namespace engine;
 

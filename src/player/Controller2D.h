@@ -4,8 +4,8 @@
 // walls, floors and ceilings, climbs and descends slopes, passes up through one-way platforms (objects
 // tagged "Through") and down through them on request, records what it touched in `collisions`, and moves
 // the object. The owner reads `collisions` afterwards.
-#include "engine/Collider2D.h"
-#include "engine/Physics.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics.h"
 #include "player/RaycastController.h"
 
 /// The contact record of the last move.

@@ -2,7 +2,7 @@
 // How things hurt each other. An attacker finds one of these interfaces as a component of what it hit
 // (`object.GetComponent<ICanTakeDamage>()`) and calls it. `instigator` is the attacker's scene object
 // (its position decides knockback directions) and may be null.
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 class SceneObject;

@@ -1,9 +1,9 @@
 #include "player/GiveDamageToPlayer.h"
 
-#include "engine/Collider2D.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/object/Object.h"
+#include "engine/object/SceneObject.h"
+#include "engine/base/Time.h"
 #include "player/DamageInterfaces.h"
 #include "player/Player.h"
 

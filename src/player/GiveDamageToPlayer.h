@@ -2,11 +2,11 @@
 // Contact damage carried by enemies and hazards with a trigger area: hurts and pushes a player that stays
 // in the trigger, or, when the object can be stomped, bounces a player coming from above and takes the
 // stomp's damage itself.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/ObjectRef.h"
-#include "engine/Template.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Math.h"
+#include "engine/object/ObjectRef.h"
+#include "engine/object/Template.h"
+#include "engine/object/TypeRegistry.h"
 
 class GiveDamageToPlayer : public engine::Component {
  public:

@@ -9,12 +9,12 @@
 #include "core/GameManager.h"
 #include "core/LevelMapType.h"
 #include "core/SoundManager.h"
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/Physics.h"
-#include "engine/Pool.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/base/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/object/Pool.h"
+#include "engine/object/SceneObject.h"
+#include "engine/base/Time.h"
 
 using namespace engine;
 

@@ -4,12 +4,12 @@
 
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Pool.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/object/Object.h"
+#include "engine/physics/Physics.h"
+#include "engine/object/Pool.h"
+#include "engine/object/SceneObject.h"
+#include "engine/base/Time.h"
 #include "player/Player.h"
 
 using namespace engine;

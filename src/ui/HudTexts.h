@@ -1,9 +1,9 @@
 #pragma once
 // Texts of the start screen, the game-over panel and a simple health and coin read-out for the
 // heads-up display.
-#include "engine/Component.h"
-#include "engine/ObjectRef.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/object/ObjectRef.h"
+#include "engine/object/TypeRegistry.h"
 
 class Menu_StartScreen : public engine::Component {
  public:

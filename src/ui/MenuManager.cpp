@@ -7,10 +7,10 @@
 #include "core/GameMode.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
-#include "engine/Template.h"
+#include "engine/object/Template.h"
 #include "core/SoundManager.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/base/Time.h"
+#include "engine/object/World.h"
 
 using namespace engine;
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ObjectRef.h"
-#include "engine/SceneManager.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/object/ObjectRef.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/TypeRegistry.h"
 
 class MenuManager : public engine::Component {
  public:

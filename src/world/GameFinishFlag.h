@@ -1,8 +1,8 @@
 #pragma once
 // The level-end flag, and the level's camera bounds.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/object/Component.h"
+#include "engine/object/TypeRegistry.h"
 
 class GameFinishFlag : public engine::Component {
  public:

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/SoundManager.h"
-#include "engine/Collider2D.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/base/Time.h"
 #include "player/Player.h"
 
 using namespace engine;

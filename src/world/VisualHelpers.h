@@ -3,10 +3,10 @@
 // pooled effects end), and the checkpoint lantern that lights when the player passes.
 #include <string>
 
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Sprite.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/object/Component.h"
+#include "engine/render/Sprite.h"
+#include "engine/object/TypeRegistry.h"
 
 /// Plays one animation of a sprite sheet on the object's sprite renderer (the first one when unnamed).
 class SpriteFlipBook : public engine::Component {

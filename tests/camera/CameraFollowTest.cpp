@@ -4,8 +4,8 @@
 #include "camera/CameraFollow.h"
 #include "camera/CameraZones.h"
 #include "core/GameManager.h"
-#include "engine/Camera.h"
-#include "engine/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/physics/Physics.h"
 #include "player/PlayerScene.h"
 
 using namespace engine;

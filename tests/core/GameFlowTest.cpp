@@ -10,11 +10,11 @@
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
 #include "core/SoundManager.h"
-#include "engine/AudioClip.h"
-#include "engine/AudioMixer.h"
-#include "engine/Log.h"
-#include "engine/SaveStore.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/base/Log.h"
+#include "engine/object/SaveStore.h"
+#include "engine/object/TypeRegistry.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

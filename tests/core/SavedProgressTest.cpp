@@ -7,7 +7,7 @@
 #include "core/DefaultValue.h"
 #include "core/GlobalValue.h"
 #include "core/ResetData.h"
-#include "engine/SaveStore.h"
+#include "engine/object/SaveStore.h"
 #include "support/WorldFixture.h"
 
 using engine::SaveStore;

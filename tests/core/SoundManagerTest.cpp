@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/SoundManager.h"
-#include "engine/AudioClip.h"
-#include "engine/AudioMixer.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

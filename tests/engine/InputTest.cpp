@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ActionMap.h"
-#include "engine/Input.h"
-#include "engine/InputScript.h"
+#include "engine/input/ActionMap.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Object.h"
+#include "engine/object/TypeRegistry.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

@@ -3,9 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Object.h"
-#include "engine/Template.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Object.h"
+#include "engine/object/Template.h"
+#include "engine/object/TypeRegistry.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Collider2D.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/PhysicsSettings.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/base/Log.h"
+#include "engine/object/Object.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

@@ -11,19 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Effects.h"
-#include "engine/Graphics.h"
-#include "engine/LineRenderer.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Resources.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Template.h"
-#include "engine/TilemapRenderer.h"
-#include "engine/Time.h"
-#include "engine/WorldRenderer.h"
+#include "engine/tiled/TilemapFade.h"
+#include "engine//render/Camera.h"
+#include "engine/render/Effects.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/base/Log.h"
+#include "engine/object/Object.h"
+#include "engine/base/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/object/Template.h"
+#include "engine/tiled/TilemapRenderer.h"
+#include "engine/base/Time.h"
+#include "engine/render/WorldRenderer.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

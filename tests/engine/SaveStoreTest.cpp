@@ -1,4 +1,4 @@
-#include "engine/SaveStore.h"
+#include "engine/object/SaveStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/DataFolder.h"
-#include "engine/Log.h"
+#include "engine/base/DataFolder.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

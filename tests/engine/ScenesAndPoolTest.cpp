@@ -6,11 +6,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/Object.h"
-#include "engine/Pool.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
-#include "engine/Template.h"
+#include "engine/object/Object.h"
+#include "engine/object/Pool.h"
+#include "engine/base/Resources.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/Template.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

@@ -2,8 +2,8 @@
 // stopping, deactivation and destruction.
 #include <gtest/gtest.h>
 
-#include "engine/Object.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Object.h"
+#include "engine/object/TypeRegistry.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/Synth.h"
+#include "engine/audio/Synth.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Layers.h"
-#include "engine/Log.h"
-#include "engine/TypeRegistry.h"
-#include "engine/UiGroup.h"
+#include "engine/base/Layers.h"
+#include "engine/base/Log.h"
+#include "engine/object/TypeRegistry.h"
+#include "engine/ui/UiGroup.h"
 #include "input/InputTestSupport.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ActionMap.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
+#include "engine/input/ActionMap.h"
+#include "engine/input/Input.h"
+#include "engine/base/Log.h"
 #include "input/GameplayControl.h"
 
 namespace {

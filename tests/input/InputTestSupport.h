@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "core/GameManager.h"
-#include "engine/ActionMap.h"
-#include "engine/Collider2D.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/UiEvents.h"
+#include "engine/input/ActionMap.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/input/Input.h"
+#include "engine/base/Log.h"
+#include "engine/ui/UiEvents.h"
 #include "input/ControllerInput.h"
 #include "player/Controller2D.h"
 #include "player/Player.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/UiCanvas.h"
-#include "engine/UiGroup.h"
-#include "engine/UiRect.h"
+#include "engine/base/Log.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiRect.h"
 #include "input/InputTestSupport.h"
 #include "input/OnScreenButton.h"
 

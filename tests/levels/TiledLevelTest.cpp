@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/LevelMapType.h"
-#include "engine/Collider2D.h"
-#include "engine/Layers.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/PhysicsSettings.h"
-#include "engine/Resources.h"
-#include "engine/TiledLevel.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/base/Layers.h"
+#include "engine/base/Log.h"
+#include "engine/object/Object.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/base/Resources.h"
+#include "engine/tiled/TiledLevel.h"
 #include "player/GiveDamageToPlayer.h"
 #include "support/WorldFixture.h"
 
@@ -23,7 +23,6 @@ class TiledLevelTest : public testing_support::WorldTest {
     std::string error;
     ASSERT_TRUE(PhysicsSettings::Load(std::string(INKBLADE_ASSETS) + "/settings/physics.json", error)) << error;
     Templates::ClearCache();
-    TiledLevel::SetRootComponent("LevelMapType");
   }
   void TearDown() override {
     WorldTest::TearDown();

@@ -7,9 +7,10 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/TileColliders.h"
-#include "engine/TiledMap.h"
+#include "engine/physics/ConvexParts.h"
+#include "engine//base/Log.h"
+#include "engine/tiled/TileColliders.h"
+#include "engine/tiled/TiledMap.h"
 
 namespace fs = std::filesystem;
 using engine::ColliderShape;
@@ -874,7 +875,7 @@ TEST(TileColliders, ConvexPartsAreConvexCounterClockwiseAndSmall) {
       {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 0, 0},
   };
   for (const auto& c : cases) {
-    auto parts = TileColliders::ConvexParts(c.polygon);
+    auto parts = engine::ConvexParts(c.polygon);
     float area = 0;
     for (const auto& part : parts) {
       EXPECT_TRUE(IsConvexCcw(part)) << c.name;
@@ -890,7 +891,7 @@ TEST(TileColliders, ConvexPartsAreConvexCounterClockwiseAndSmall) {
       EXPECT_FALSE(parts.empty()) << c.name;
     }
   }
-  auto square = TileColliders::ConvexParts({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  auto square = engine::ConvexParts({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
   ASSERT_EQ(square.size(), 1u);
   ExpectPoints(square[0], {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "square order");
 }

@@ -2,10 +2,10 @@
 // game's levels are made of, built by the level loader.
 #include <gtest/gtest.h>
 
-#include "engine/Layers.h"
-#include "engine/Object.h"
-#include "engine/Resources.h"
-#include "engine/TiledLevel.h"
+#include "engine/base/Layers.h"
+#include "engine/object/Object.h"
+#include "engine/base/Resources.h"
+#include "engine/tiled/TiledLevel.h"
 #include "player/PlayerScene.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/Object.h"
+#include "engine/object/Object.h"
 #include "PlayerScene.h"
 
 using namespace engine;

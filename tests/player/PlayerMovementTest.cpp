@@ -6,8 +6,8 @@
 
 #include "core/GameManager.h"
 #include "core/LevelMapType.h"
-#include "engine/Camera.h"
-#include "engine/SaveStore.h"
+#include "engine/render/Camera.h"
+#include "engine/object/SaveStore.h"
 #include "PlayerScene.h"
 #include "player/DamageInterfaces.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Collider2D.h"
-#include "engine/Layers.h"
-#include "engine/Physics.h"
-#include "engine/SceneObject.h"
-#include "engine/Animator.h"
-#include "engine/AnimatorController.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/base/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/object/SceneObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/render/SpriteRenderer.h"
 #include "player/Controller2D.h"
 #include "player/Player.h"
 #include "support/WorldFixture.h"

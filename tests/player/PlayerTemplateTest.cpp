@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/PhysicsSettings.h"
-#include "engine/Resources.h"
-#include "engine/Template.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/base/Log.h"
+#include "engine/object/Object.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/base/Resources.h"
+#include "engine/object/Template.h"
 #include "player/GiveDamageToPlayer.h"
 #include "player/Player.h"
 #include "support/WorldFixture.h"

@@ -2,9 +2,9 @@
 // A clean world for each test, and a way to run frames of the world's own steps.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/object/World.h"
 
 namespace testing_support {
 

@@ -1,0 +1,340 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/input/ActionMap.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/base/DataFolder.h"
+#include "engine/render/Graphics.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/base/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/base/Random.h"
+#include "engine/base/Resources.h"
+#include "engine/object/SaveStore.h"
+#include "engine/object/SceneManager.h"
+#include "engine/app/StateDump.h"
+#include "engine/base/Time.h"
+#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiNavigation.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/object/World.h"
+#include "engine/render/WorldRenderer.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+struct AppState {
+  LaunchOptions options;
+  std::optional<InputScript> script;
+  bool quit = false;
+  float physicsAccumulator = 0;
+  int frame = 0;
+};
+AppState& App() {
+  static AppState s;
+  return s;
+}
+
+bool ParseInt(const std::string& s, long long& out) {
+  char* end = nullptr;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return !s.empty() && end && *end == '\0';
+}
+
+void PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) App().quit = true;
+    Graphics::HandleEvent(e);
+    Input::HandleEvent(e);
+    UiEvents::HandleEvent(e);
+    UiNavigation::HandleEvent(e);
+  }
+}
+
+void DeliverScriptedInput(int frame) {
+  if (!App().script) return;
+  for (const auto& ev : App().script->EventsAt(frame)) {
+    if (ev.kind == InputScript::Event::Kind::Action)
+      ActionMap::InjectAction(ev.action, ev.down);
+    else
+      UiEvents::InjectPointer(0, ev.position, ev.down);
+  }
+}
+
+// A window shows every frame; a headless run draws only the frames it takes pictures of.
+bool FrameIsSeen() {
+  const auto& o = App().options;
+  if (!o.headless) return true;
+  for (const auto& shot : o.screenshots)
+    if (shot.first == App().frame) return true;
+  return false;
+}
+
+void StepPhysics() {
+  // Fixed steps of scaled time; a long frame runs several, capped so a stall cannot snowball.
+  float step = Time::fixedDeltaTime();
+  App().physicsAccumulator += Time::deltaTime();
+  int steps = 0;
+  while (App().physicsAccumulator + 1e-6f >= step && steps < 8) {
+    Physics::Simulate(step);
+    App().physicsAccumulator -= step;
+    ++steps;
+  }
+  if (steps == 8) App().physicsAccumulator = 0;
+}
+}  // namespace
+
+void Application::RunFrame(float realSeconds) {
+  World& world = World::Get();
+  Time::Advance(realSeconds);
+  // 1. the scene change asked for in the previous frame
+  SceneManager::ApplyPendingLoad();
+  // 2. input: devices, scripted actions, action callbacks, pointers to the interface
+  Input::BeginFrame();
+  PumpEvents();
+  DeliverScriptedInput(App().frame);
+  ActionMap::DispatchAll();
+  UiEvents::Dispatch();
+  // 3. physics steps, each followed by its contact notifications
+  StepPhysics();
+  // 4. first frames of newly active components, then each frame
+  world.RunStarts();
+  world.RunUpdates();
+  // 5. timed sequences and delayed calls that fell due
+  world.ResumeSequences();
+  // 6. end of frame
+  world.RunLateUpdates();
+  // 7. destruction, drawing, sound
+  world.FlushDestroyed();
+  if (FrameIsSeen()) {
+    WorldRenderer::Render();
+    UiRenderer::Render();
+    Graphics::Present();
+  }
+  AudioMixer::Update(realSeconds);
+  ++App().frame;
+}
+
+std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::string& error) {
+  LaunchOptions o;
+  auto need = [&](int& i, const std::string& flag) -> std::optional<std::string> {
+    if (i + 1 >= argc) {
+      error = flag + " needs a value";
+      return std::nullopt;
+    }
+    return std::string(argv[++i]);
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    long long n = 0;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--windowed") {
+      o.fullscreen = false;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--check-levels") {
+      o.checkLevels = true;
+    } else if (a == "--fixed-dt") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      float dt = std::strtof(v->c_str(), &end);
+      if (*end != '\0' || !(dt > 0 && dt <= 1)) return error = "--fixed-dt wants seconds in (0, 1], got '" + *v + "'", std::nullopt;
+      o.fixedDt = dt;
+    } else if (a == "--seed") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n < 0) return error = "--seed wants a whole number, got '" + *v + "'", std::nullopt;
+      o.seed = static_cast<unsigned long long>(n);
+    } else if (a == "--frames") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n < 0) return error = "--frames wants a whole number, got '" + *v + "'", std::nullopt;
+      o.frames = int(n);
+    } else if (a == "--input") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      o.inputFile = *v;
+    } else if (a == "--screenshot-at") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      auto colon = v->find(':');
+      if (colon == std::string::npos || !ParseInt(v->substr(0, colon), n) || n < 0 || colon + 1 >= v->size())
+        return error = "--screenshot-at wants FRAME:FILE.png, got '" + *v + "'", std::nullopt;
+      o.screenshots.emplace_back(int(n), v->substr(colon + 1));
+    } else if (a == "--state-out") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      o.stateOut = *v;
+    } else if (a == "--level") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n < 1 || n > 100000) return error = "--level wants a level number, got '" + *v + "'", std::nullopt;
+      o.level = int(n);
+    } else if (a == "--map") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      o.map = *v;
+    } else if (a == "--save-dir") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      o.saveDir = *v;
+    } else if (a == "--data-dir") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      o.dataDirs.emplace_back(*v);
+    } else {
+      error = "unknown argument '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::string Application::Usage(const std::string& program) {
+  return "Usage: " + program + R"( [options]
+  --level N              start straight in level N
+  --map FILE.tmj         play a level file made in Tiled
+  --windowed             play in a window (default)
+  --fullscreen           play full screen (F11 or Alt+Enter toggles)
+  --save-dir DIR         keep saved progress in DIR
+  --data-dir DIR         look for game data in DIR before the built-in assets (repeatable)
+  --check-levels         load every level and template, report problems, and exit
+  --headless             run with no window and no sound device
+  --fixed-dt S           fixed frame time in seconds (deterministic runs)
+  --seed N               seed of the random generator
+  --frames N             stop after N frames
+  --input FILE           play input actions from FILE (lines: FRAME ACTION down|up)
+  --screenshot-at F:P    write frame F to the PNG file P (repeatable)
+  --state-out FILE       write the end state as JSON to FILE
+  --help                 show this text
+)";
+}
+
+bool Application::Init(const LaunchOptions& options, const std::filesystem::path& builtInAssets,
+                       const std::string& gameName) {
+  App() = {};
+  App().options = options;
+  std::vector<std::filesystem::path> roots = options.dataDirs;
+  roots.push_back(builtInAssets);
+  Resources::SetRoots(roots);
+  AudioLibrary::SetRoots(roots);
+  Random::Seed(options.seed.value_or(static_cast<unsigned long long>(
+      std::chrono::steady_clock::now().time_since_epoch().count())));
+  Time::Reset();
+
+  if (options.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options.headless ? 0u : SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+  if (SDL_Init(flags) != 0) {
+    Log::Error(std::string("cannot start SDL: ") + SDL_GetError());
+    return false;
+  }
+  if (auto file = Resources::Find("settings", "physics", ".json")) {
+    std::string error;
+    if (!PhysicsSettings::Load(*file, error)) {
+      Log::Error(error);
+      return false;
+    }
+  }
+  if (!options.inputFile.empty()) {
+    std::string error;
+    App().script = InputScript::Load(options.inputFile, error);
+    if (!App().script) {
+      Log::Error(error);
+      return false;
+    }
+  }
+  auto store = DataFolder::StoreFile(gameName, options.saveDir);
+  if (!SaveStore::Open(store)) Log::Warning("progress will not be saved this time: cannot open " + store.string());
+  AudioMixer::Init(options.headless);
+  GraphicsConfig graphics;
+  graphics.headless = options.headless;
+  graphics.fullscreen = options.fullscreen;
+  if (!Graphics::Init(graphics)) return false;
+  SceneManager::LoadBuildList();
+  return true;
+}
+
+int Application::Run() {
+  const auto& o = App().options;
+  float fixed = o.fixedDt.value_or(0);
+  if (o.headless && fixed == 0) fixed = 1.0f / 60.0f;
+  auto last = std::chrono::steady_clock::now();
+  while (!App().quit && (o.frames < 0 || App().frame < o.frames)) {
+    int frame = App().frame;
+    float dt = fixed;
+    if (dt == 0) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+      last = now;
+    }
+    RunFrame(dt);
+    for (const auto& [at, file] : o.screenshots)
+      if (at == frame && !Graphics::SaveScreenshot(file)) Log::Error("could not write the screenshot " + file);
+    if (!o.headless && Time::targetFrameRate() > 0) {
+      // vsync usually paces the loop; this caps it where vsync is off.
+      auto budget = std::chrono::duration<float>(1.0f / float(Time::targetFrameRate()));
+      auto spent = std::chrono::steady_clock::now() - last;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+  }
+  if (!o.stateOut.empty() && !StateDump::Write(o.stateOut)) return 1;
+  return 0;
+}
+
+void Application::Shutdown() {
+  World::Get().Reset();
+  Physics::Shutdown();
+  AudioMixer::Shutdown();
+  UiRenderer::Shutdown();
+  Graphics::Shutdown();
+  SaveStore::Close();
+  SDL_Quit();
+}
+
+void Application::Quit() { App().quit = true; }
+void Application::RequestResolution(int width, int height) { Graphics::RequestWindowSize(width, height); }
+Vec2 Application::WindowSize() {
+  int w = 0, h = 0;
+  if (SDL_Window* window = Graphics::Window()) SDL_GetWindowSize(window, &w, &h);
+  if (w == 0 || h == 0) return Graphics::LogicalSize();
+  return {float(w), float(h)};
+}
+
+bool Application::OpenURL(const std::string& url) {
+  // Only web addresses, and never through a shell: the address is one argument of xdg-open.
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    if (!url.empty()) Log::Warning("not opening '" + url + "': only http and https addresses are opened");
+    return false;
+  }
+  if (App().options.headless) return true;
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    Log::Warning("cannot open a browser for " + url);
+    return false;
+  }
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+}
+
+}  // namespace engine

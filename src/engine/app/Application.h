@@ -1,0 +1,57 @@
+#pragma once
+// The program around the frame loop: command line, start-up of the platform services, the loop itself
+// (window or headless), scripted input, screenshots and the end-of-run state.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace engine {
+
+struct LaunchOptions {
+  bool headless = false;
+  std::optional<float> fixedDt;
+  std::optional<unsigned long long> seed;
+  int frames = -1;  ///< -1: until quit
+  std::string inputFile;
+  std::vector<std::pair<int, std::string>> screenshots;
+  std::string stateOut;
+  std::optional<int> level;
+  std::string map;
+  bool fullscreen = false;
+  std::optional<std::filesystem::path> saveDir;
+  std::vector<std::filesystem::path> dataDirs;
+  bool checkLevels = false;
+  bool help = false;
+};
+
+class Application {
+ public:
+  /// Parses the command line; nullopt with `error` on a bad argument.
+  static std::optional<LaunchOptions> ParseArgs(int argc, char** argv, std::string& error);
+  static std::string Usage(const std::string& program);
+
+  /// Starts the services (data folders, layers, saved store, sound, drawing). False when nothing can go on.
+  static bool Init(const LaunchOptions& options, const std::filesystem::path& builtInAssets, const std::string& gameName);
+  /// Runs frames until the frame count is reached or the game quits; writes screenshots and the state.
+  /// Returns the process exit code.
+  static int Run();
+  static void Shutdown();
+
+  /// One frame in the fixed order: scene change, input, physics steps, first frames and each-frame
+  /// steps, timed sequences, end-of-frame steps, destruction, drawing and sound.
+  static void RunFrame(float realSeconds);
+
+  static void Quit();
+  /// Opens a web address in the user's browser (http and https only).
+  static bool OpenURL(const std::string& url);
+  static void RequestResolution(int width, int height);
+  /// The window's size in pixels (the logical size when headless).
+  static Vec2 WindowSize();
+};
+
+}  // namespace engine

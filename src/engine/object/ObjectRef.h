@@ -1,0 +1,28 @@
+#pragma once
+// A reference to a scene object that knows when the object is gone. In data it is written as a path
+// of names below the template's root ("CheckWallUp", "Body/Hand"; "" for the root itself).
+#include <memory>
+#include <string>
+
+#include "engine/object/SceneObject.h"
+
+namespace engine {
+
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(SceneObject* object) { Set(object); }  // NOLINT: a pointer converts to a reference
+  SceneObject* get() const { return weak_.lock().get(); }
+  SceneObject* operator->() const { return get(); }
+  explicit operator bool() const { return !weak_.expired(); }
+  void Set(SceneObject* object) { weak_ = object ? object->weak_from_this() : std::weak_ptr<SceneObject>{}; }
+
+  /// The path the data gave, resolved when the template is instantiated.
+  std::string path;
+  bool hasPath = false;
+
+ private:
+  std::weak_ptr<SceneObject> weak_;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// A scene: a named list of scene objects. The World holds the active scene and the scene of objects kept
+// across scene changes, and runs the lifecycle steps of their components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object/SceneObject.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+
+  /// Creates an empty active object (under `parent` when given); its components come with AddComponent.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  /// Adds a detached, fully built object tree (as made from a template) and runs its creation steps.
+  SceneObject& Adopt(std::shared_ptr<SceneObject> root, SceneObject* parent);
+  /// Every object of the scene, roots and children, in creation order.
+  const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
+
+  /// Destroys every object at once (scene unload).
+  void Clear();
+
+ private:
+  friend class World;
+  friend class SceneObject;
+  void Register(const std::shared_ptr<SceneObject>& object);
+  void Unregister(SceneObject* object);
+
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::shared_ptr<SceneObject>> objects_;
+  bool clearing_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// The live world: the active scene, the scene of objects kept across scene changes, and the machinery
+// that runs components: first-frame and each-frame lists, timed sequences, delayed calls and destruction.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/object/Scene.h"
+
+namespace engine {
+
+class World {
+ public:
+  static World& Get();
+
+  Scene& active() { return *active_; }
+  Scene& persistent() { return *persistent_; }
+  /// Replaces the active scene; the old one's objects are destroyed first.
+  void ReplaceActiveScene(std::unique_ptr<Scene> scene);
+  /// Moves a root object (and its children) into the scene kept across changes.
+  void DontDestroyOnLoad(SceneObject& object);
+  /// Destroys everything, persistent objects included (tests, shutdown).
+  void Reset();
+
+  // --- destruction ----------------------------------------------------------------------------
+  /// Marks the object (and its children) for destruction at the end of the frame, or after `delay`
+  /// seconds of scaled time.
+  void Destroy(SceneObject& object, float delay = 0);
+  void Destroy(Component& component);
+  /// Runs the end-of-frame destruction until no object is left marked.
+  void FlushDestroyed();
+
+  // --- frame steps ----------------------------------------------------------------------------
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  /// Resumes timed sequences and delayed calls that fell due.
+  void ResumeSequences();
+
+  // --- timed sequences ------------------------------------------------------------------------
+  CoroutineHandle StartSequence(Component& owner, Task task);
+  void StopSequence(CoroutineHandle handle);
+  void StopSequences(Component& owner);
+  void StopDelayedCalls(Component& owner, std::string_view operation = {});
+  void AddDelayedCall(Component& owner, std::string operation, float delay, float rate, bool repeating);
+  bool HasDelayedCall(const Component& owner, std::string_view operation) const;
+  size_t RunningSequenceCount() const;
+
+  // --- component lists (used by the lifecycle) ------------------------------------------------
+  void OnComponentEnabled(Component& c);
+  void OnComponentDisabled(Component& c);
+
+ private:
+  World();
+  ~World();
+  struct Sequence {
+    unsigned long id;
+    Component* owner;
+    std::weak_ptr<Component> alive;
+    Task::Handle handle;
+    bool aborted = false;
+  };
+  struct DelayedCall {
+    Component* owner;
+    std::weak_ptr<Component> alive;
+    std::string operation;
+    double due;
+    float rate;
+    bool repeating;
+    bool cancelled = false;
+  };
+  struct DelayedDestroy {
+    std::weak_ptr<SceneObject> object;
+    double due;
+  };
+  void SweepSequences();
+  void DestroyNow(SceneObject& root);
+  static void Compact(std::vector<Component*>& list, bool late);
+
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<Component*> updates_, lateUpdates_;
+  std::vector<std::weak_ptr<Component>> starts_;  // weak: a component may go before its first frame
+  std::vector<Sequence> sequences_;
+  std::vector<DelayedCall> delayedCalls_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::shared_ptr<SceneObject>> destroyQueue_;
+  std::vector<std::shared_ptr<Component>> componentDestroyQueue_;
+  unsigned long nextSequenceId_ = 1;
+  bool resuming_ = false;
+};
+
+}  // namespace engine

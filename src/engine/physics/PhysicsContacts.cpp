@@ -1,0 +1,269 @@
+// Contacts: Box2D's callbacks only count and record solid contacts during the step; trigger overlaps are
+// found after the step; both are handed to components once the world is consistent again.
+//
+// Why triggers are computed here rather than by Box2D sensors: Box2D makes contacts only where at least
+// one body is dynamic, but in this game characters move by their transforms and have no bodies, and
+// zones must still see them. Giving every such collider a dynamic body would let bodies wake, sleep and
+// push each other for no reason. Instead, after each step every trigger asks the broad-phase for
+// fixtures near its own and tests the shapes exactly (b2Distance, without Box2D's polygon skin); the
+// set of overlapping pairs is compared with the previous step's to make enter, stay and exit. Trigger
+// fixtures are Box2D sensors that the contact filter keeps out of Box2D's own contact list.
+#include <algorithm>
+#include <functional>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+// Engine components that never handle contacts; skipping them keeps objects holding many colliders
+// (a tile layer) cheap to notify.
+bool HandlesNoContacts(const Component& c) {
+  static const ComponentType* const kSilent[] = {
+      &TypeRegistry::Of<BoxCollider2D>(), &TypeRegistry::Of<CircleCollider2D>(),
+      &TypeRegistry::Of<PolygonCollider2D>(), &TypeRegistry::Of<EdgeCollider2D>(),
+      &TypeRegistry::Of<Rigidbody2D>()};
+  return std::find(std::begin(kSilent), std::end(kSilent), c.type()) != std::end(kSilent);
+}
+
+bool Alive(const SceneObject& o) {
+  return !o.IsDestroyed() && o.activeInHierarchy();
+}
+
+// Calls `notify` on every component of the collider's object and, when different, of its body's object.
+// Components are visited by index: ones added meanwhile are reached too, and the object is held alive.
+template <class F>
+void NotifySide(Collider2D& own, const F& notify, const std::function<bool()>& stillValid) {
+  SceneObject* objects[2] = {&own.gameObject(), nullptr};
+  if (Rigidbody2D* rb = own.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
+    objects[1] = &rb->gameObject();
+  for (SceneObject* o : objects) {
+    if (!o || !Alive(*o)) continue;
+    auto keep = o->shared_from_this();
+    for (size_t i = 0; i < o->components().size(); ++i) {
+      if (!stillValid()) return;
+      std::shared_ptr<Component> c = o->components()[i];
+      if (!HandlesNoContacts(*c)) notify(*c);
+    }
+  }
+}
+
+}  // namespace
+
+void physics_internal::DistanceShape::Set(const b2Shape& shape, int child) {
+  proxy.Set(&shape, child);
+  radius = shape.GetType() == b2Shape::e_circle ? shape.m_radius : 0;
+}
+
+float physics_internal::ShapeGap(const DistanceShape& a, const b2Transform& xfA, const DistanceShape& b,
+                                 const b2Transform& xfB) {
+  b2DistanceInput input;
+  input.proxyA = a.proxy;
+  input.proxyB = b.proxy;
+  input.transformA = xfA;
+  input.transformB = xfB;
+  input.useRadii = false;
+  b2SimplexCache cache;
+  cache.count = 0;
+  b2DistanceOutput output;
+  b2Distance(&output, &cache, &input);
+  return output.distance - a.radius - b.radius;
+}
+
+PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider2D& a, const Collider2D& b) {
+  return a.serial_ < b.serial_ ? PairKey{a.serial_, b.serial_} : PairKey{b.serial_, a.serial_};
+}
+
+// --- Box2D callbacks (inside the step: record only) ---------------------------------------------
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  if (fa->IsSensor() || fb->IsSensor()) return false;
+  Collider2D* a = ColliderOf(fa);
+  Collider2D* b = ColliderOf(fb);
+  return a && b && PhysicsSettings::LayersCollide(a->syncedLayer_, b->syncedLayer_);
+}
+
+void PhysicsWorld::BeginContact(b2Contact* contact) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  Collider2D* a = ColliderOf(fa);
+  Collider2D* b = ColliderOf(fb);
+  if (!a || !b || fa->IsSensor() || fb->IsSensor()) return;
+  // One enter per pair of colliders, however many pieces or chain segments touch.
+  if (++touching_[KeyOf(*a, *b)] != 1) return;
+  CollisionEvent e{a->weak_from_this(), b->weak_from_this(), a, b, {}, {}, 0, {}};
+  b2WorldManifold world;
+  contact->GetWorldManifold(&world);
+  e.normal = FromB2(world.normal);
+  e.count = std::min(contact->GetManifold()->pointCount, 2);
+  Vec2 centre;
+  for (int i = 0; i < e.count; ++i) {
+    e.points[i] = {FromB2(world.points[i]), e.normal, world.separations[i]};
+    centre += e.points[i].point / float(e.count);
+  }
+  b2Vec2 at = ToB2(centre);
+  e.relativeVelocity = FromB2(fb->GetBody()->GetLinearVelocityFromWorldPoint(at) -
+                              fa->GetBody()->GetLinearVelocityFromWorldPoint(at));
+  collisionEvents_.push_back(std::move(e));
+}
+
+void PhysicsWorld::EndContact(b2Contact* contact) {
+  Collider2D* a = ColliderOf(contact->GetFixtureA());
+  Collider2D* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b) return;
+  auto it = touching_.find(KeyOf(*a, *b));
+  if (it != touching_.end() && --it->second <= 0) touching_.erase(it);
+}
+
+// --- triggers (after the step) ------------------------------------------------------------------
+
+void PhysicsWorld::FindTriggerPairs() {
+  std::vector<TriggerPair> found;
+  const b2BroadPhase& bp = broadPhase();
+  struct Finder {
+    const b2BroadPhase* bp;
+    Collider2D* trigger;
+    const b2AABB* box;
+    const DistanceShape* shape;
+    const b2Transform* xf;
+    std::vector<TriggerPair>* found;
+    bool QueryCallback(int32 proxyId) {
+      auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
+      Collider2D* other = ColliderOf(proxy->fixture);
+      if (!other || other == trigger || &other->gameObject() == &trigger->gameObject()) return true;
+      if (other->body_ && other->body_ == trigger->body_) return true;  // parts of one body
+      if (!PhysicsSettings::LayersCollide(trigger->gameObject().layer(), other->gameObject().layer()))
+        return true;
+      if (!b2TestOverlap(*box, proxy->aabb)) return true;
+      DistanceShape otherShape;
+      otherShape.Set(*proxy->fixture->GetShape(), proxy->childIndex);
+      if (ShapeGap(*shape, *xf, otherShape, proxy->fixture->GetBody()->GetTransform()) > kTouchGap)
+        return true;
+      Collider2D* first = trigger->serial_ < other->serial_ ? trigger : other;
+      Collider2D* second = first == trigger ? other : trigger;
+      found->push_back({KeyOf(*first, *second), first, second, first->weak_from_this(),
+                        second->weak_from_this(), false, false});
+      return true;
+    }
+  };
+  for (Collider2D* c : colliders_) {
+    if (!c->isTrigger_) continue;
+    for (b2Fixture* f : c->fixtures_)
+      for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        DistanceShape shape;
+        shape.Set(*f->GetShape(), child);
+        Finder finder{&bp, c, &f->GetAABB(child), &shape, &f->GetBody()->GetTransform(), &found};
+        bp.Query(&finder, f->GetAABB(child));
+      }
+  }
+  auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
+  std::sort(found.begin(), found.end(), byKey);
+  found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }),
+              found.end());
+
+  size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < found.size()) {
+    if (j == found.size() || (i < pairs_.size() && pairs_[i].key < found[j].key)) {
+      triggerEvents_.push_back({TriggerPhase::Exit, pairs_[i++]});
+    } else if (i == pairs_.size() || found[j].key < pairs_[i].key) {
+      triggerEvents_.push_back({TriggerPhase::Enter, found[j++]});
+    } else {
+      found[j].enteredA = pairs_[i].enteredA;
+      found[j].enteredB = pairs_[i].enteredB;
+      triggerEvents_.push_back({TriggerPhase::Stay, found[j++]});
+      ++i;
+    }
+  }
+  pairs_ = std::move(found);
+  std::stable_sort(triggerEvents_.begin(), triggerEvents_.end(),
+                   [](const TriggerEvent& x, const TriggerEvent& y) { return x.phase < y.phase; });
+}
+
+PhysicsWorld::TriggerPair* PhysicsWorld::CurrentPair(const PairKey& key) {
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                             [](const TriggerPair& p, const PairKey& k) { return p.key < k; });
+  return it != pairs_.end() && it->key == key ? &*it : nullptr;
+}
+
+void PhysicsWorld::EndTriggerPairsOf(Collider2D& c) {
+  std::vector<TriggerPair> ended;
+  std::erase_if(pairs_, [&](const TriggerPair& p) {
+    bool mine = p.a == &c || p.b == &c;
+    if (mine) ended.push_back(p);
+    return mine;
+  });
+  for (const TriggerPair& p : ended) DeliverTrigger(TriggerPhase::Exit, p);
+}
+
+// --- delivery -----------------------------------------------------------------------------------
+
+void PhysicsWorld::Deliver() {
+  // Handlers may enable, disable, destroy or move anything: work from copies and re-check each record.
+  std::vector<TriggerEvent> triggers = std::move(triggerEvents_);
+  triggerEvents_.clear();
+  std::vector<CollisionEvent> collisions = std::move(collisionEvents_);
+  collisionEvents_.clear();
+  for (const TriggerEvent& e : triggers) DeliverTrigger(e.phase, e.pair);
+  for (const CollisionEvent& e : collisions) DeliverCollision(e);
+}
+
+void PhysicsWorld::DeliverTrigger(TriggerPhase phase, const TriggerPair& pair) {
+  auto keepA = pair.aliveA.lock();
+  auto keepB = pair.aliveB.lock();
+  if (!keepA || !keepB) return;
+  auto call = [phase](Collider2D& other) {
+    return [phase, &other](Component& c) {
+      if (phase == TriggerPhase::Enter)
+        c.OnTriggerEnter2D(other);
+      else if (phase == TriggerPhase::Stay)
+        c.OnTriggerStay2D(other);
+      else
+        c.OnTriggerExit2D(other);
+    };
+  };
+  if (phase == TriggerPhase::Exit) {
+    std::function<bool()> always = [] { return true; };
+    if (pair.enteredA) NotifySide(*pair.a, call(*pair.b), always);
+    if (pair.enteredB) NotifySide(*pair.b, call(*pair.a), always);
+    return;
+  }
+  // Enter and stay only while the pair still overlaps: a handler may have ended it meanwhile.
+  std::function<bool()> current = [&] { return CurrentPair(pair.key) != nullptr; };
+  for (bool sideA : {true, false}) {
+    TriggerPair* live = CurrentPair(pair.key);
+    if (!live) return;
+    if (phase == TriggerPhase::Enter) (sideA ? live->enteredA : live->enteredB) = true;
+    NotifySide(sideA ? *pair.a : *pair.b, call(sideA ? *pair.b : *pair.a), current);
+  }
+}
+
+void PhysicsWorld::DeliverCollision(const CollisionEvent& e) {
+  auto keepA = e.aliveA.lock();
+  auto keepB = e.aliveB.lock();
+  if (!keepA || !keepB) return;
+  auto seenFrom = [&e](Collider2D& own, Collider2D& other, float sign) {
+    Collision2D c;
+    c.collider = &other;
+    c.otherCollider = &own;
+    c.rigidbody = other.attachedRigidbody();
+    c.gameObject = &other.gameObject();
+    c.normal = e.normal * sign;
+    c.relativeVelocity = e.relativeVelocity * -sign;
+    c.contactCount = e.count;
+    for (int i = 0; i < e.count; ++i) {
+      c.contacts[i] = {e.points[i].point, c.normal, e.points[i].separation};
+      c.point += e.points[i].point / float(e.count);
+    }
+    return c;
+  };
+  std::function<bool()> always = [] { return true; };
+  // Box2D's normal points from a to b; each side is told the normal pointing toward itself.
+  Collision2D forA = seenFrom(*e.a, *e.b, -1);
+  NotifySide(
+      *e.a, [&](Component& c) { c.OnCollisionEnter2D(forA); }, always);
+  Collision2D forB = seenFrom(*e.b, *e.a, 1);
+  NotifySide(
+      *e.b, [&](Component& c) { c.OnCollisionEnter2D(forB); }, always);
+}
+
+}  // namespace engine

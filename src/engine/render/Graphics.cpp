@@ -1,0 +1,382 @@
+#include "engine/render/Graphics.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Every texture keeps its pixels, so the renderer's copy can be made again after a new Init.
+struct TextureEntry {
+  std::unique_ptr<Texture> texture;
+  SurfacePtr pixels;
+};
+
+struct State {
+  GraphicsConfig config;
+  bool initialised = false;
+  bool videoStarted = false;
+  bool fullscreen = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SurfacePtr target;                                          // the off-screen image of a headless run
+  std::map<std::string, TextureEntry, std::less<>> textures;  // by file path or "memory:" name
+  std::unordered_map<const Texture*, SDL_Surface*> pixelsOf;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+SurfacePtr ToTextureFormat(SDL_Surface* surface) {
+  return SurfacePtr(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+bool InsideRoots(const fs::path& file) {
+  std::error_code ec;
+  fs::path target = fs::weakly_canonical(file, ec);
+  if (ec) return false;
+  for (const auto& root : Resources::Roots()) {
+    fs::path base = fs::weakly_canonical(root, ec);
+    if (ec) continue;
+    auto [rootEnd, fileEnd] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    if (rootEnd == base.end()) return true;
+  }
+  return false;
+}
+
+// Stores `pixels` under `key`, reusing the Texture of an earlier entry so its pointer stays valid.
+const Texture* Store(const std::string& key, const std::string& name, SurfacePtr pixels) {
+  auto& s = S();
+  TextureEntry& entry = s.textures[key];
+  if (!entry.texture) entry.texture = std::make_unique<Texture>();
+  Texture& t = *entry.texture;
+  if (t.sdl) SDL_DestroyTexture(t.sdl);
+  t.sdl = nullptr;
+  t.width = pixels->w;
+  t.height = pixels->h;
+  t.name = name;
+  entry.pixels = std::move(pixels);
+  s.pixelsOf[&t] = entry.pixels.get();
+  return &t;
+}
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+
+}  // namespace
+
+bool Graphics::Init(const GraphicsConfig& config) {
+  auto& s = S();
+  if (s.initialised) Shutdown();
+  if (config.logicalWidth <= 0 || config.logicalHeight <= 0) {
+    Log::Error("graphics: the logical size must be above zero");
+    return false;
+  }
+  s.config = config;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (config.headless) {
+    s.target.reset(SDL_CreateRGBSurfaceWithFormat(0, config.logicalWidth, config.logicalHeight, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888));
+    if (s.target) s.renderer = SDL_CreateSoftwareRenderer(s.target.get());
+    if (!s.renderer) {
+      Log::Error(std::string("graphics: cannot make the off-screen image: ") + SDL_GetError());
+      s.target.reset();
+      return false;
+    }
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Error(std::string("graphics: cannot start video: ") + SDL_GetError());
+      return false;
+    }
+    s.videoStarted = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                config.windowWidth, config.windowHeight, flags);
+    if (s.window) {
+      Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+      s.renderer = SDL_CreateRenderer(s.window, -1, rendererFlags);
+      if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!s.renderer) {
+      Log::Error(std::string("graphics: cannot open the window: ") + SDL_GetError());
+      Shutdown();
+      return false;
+    }
+    SDL_RenderSetLogicalSize(s.renderer, config.logicalWidth, config.logicalHeight);
+    s.fullscreen = config.fullscreen;
+  }
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+  s.initialised = true;
+  return true;
+}
+
+void Graphics::Shutdown() {
+  auto& s = S();
+  for (auto& [key, entry] : s.textures)
+    if (entry.texture && entry.texture->sdl) {
+      SDL_DestroyTexture(entry.texture->sdl);
+      entry.texture->sdl = nullptr;
+    }
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.renderer = nullptr;
+  s.window = nullptr;
+  s.target.reset();
+  if (s.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  s.videoStarted = false;
+  s.initialised = false;
+  s.fullscreen = false;
+  s.config = {};  // the logical size falls back to the default while nothing is shown
+}
+
+bool Graphics::IsHeadless() {
+  return S().initialised && !S().window;
+}
+bool Graphics::IsInitialised() {
+  return S().initialised;
+}
+SDL_Renderer* Graphics::Renderer() {
+  return S().renderer;
+}
+SDL_Window* Graphics::Window() {
+  return S().window;
+}
+
+Vec2 Graphics::LogicalSize() {
+  return {static_cast<float>(S().config.logicalWidth), static_cast<float>(S().config.logicalHeight)};
+}
+
+Vec2 Graphics::WindowToLogical(Vec2 windowPixel) {
+  auto& s = S();
+  if (!s.window || !s.renderer) return windowPixel;
+  float x = 0, y = 0;
+  SDL_RenderWindowToLogical(s.renderer, static_cast<int>(std::lround(windowPixel.x)),
+                            static_cast<int>(std::lround(windowPixel.y)), &x, &y);
+  return {x, y};
+}
+
+void Graphics::SetFullscreen(bool fullscreen) {
+  auto& s = S();
+  if (!s.window || fullscreen == s.fullscreen) return;
+  if (SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("graphics: cannot switch fullscreen: ") + SDL_GetError());
+    return;
+  }
+  s.fullscreen = fullscreen;
+}
+
+void Graphics::RequestWindowSize(int width, int height) {
+  auto& s = S();
+  if (!s.window || s.fullscreen || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(s.window, width, height);  // the logical screen is letterboxed into the new size
+}
+
+void Graphics::ToggleFullscreen() {
+  SetFullscreen(!S().fullscreen);
+}
+bool Graphics::IsFullscreen() {
+  return S().fullscreen;
+}
+
+bool Graphics::HandleEvent(const SDL_Event& event) {
+  if (!S().window || event.type != SDL_KEYDOWN || event.key.repeat) return false;
+  SDL_Keycode key = event.key.keysym.sym;
+  bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
+  if (key != SDLK_F11 && !altEnter) return false;
+  ToggleFullscreen();
+  return true;
+}
+
+const Texture* Graphics::LoadTexture(const std::string& resourcePath) {
+  // Resolved on every call (the data roots may change between runs of tests); loaded once per file.
+  if (!Resources::IsSafeRelative(resourcePath)) {
+    Log::Error("texture '" + resourcePath + "': the path must stay inside the data folders");
+    return nullptr;
+  }
+  if (auto file = Resources::Find("", resourcePath, "")) return LoadTextureFile(*file);
+  Log::Error("texture '" + resourcePath + "': not found in the data folders");
+  return nullptr;
+}
+
+const Texture* Graphics::LoadTextureFile(const fs::path& file) {
+  auto& s = S();
+  std::error_code ec;
+  std::string key = fs::weakly_canonical(file, ec).generic_string();
+  if (ec) key = file.generic_string();
+  if (auto it = s.textures.find(key); it != s.textures.end()) return it->second.texture.get();
+  std::string shown = Resources::Display(file);
+  if (!InsideRoots(file)) {
+    Log::Error("texture '" + shown + "': the file lies outside the data folders");
+    return nullptr;
+  }
+  SurfacePtr loaded(IMG_Load(file.string().c_str()));
+  if (!loaded) {
+    Log::Error("texture '" + shown + "': cannot read the image: " + IMG_GetError());
+    return nullptr;
+  }
+  SurfacePtr converted = ToTextureFormat(loaded.get());
+  if (!converted) {
+    Log::Error("texture '" + shown + "': cannot convert the image: " + SDL_GetError());
+    return nullptr;
+  }
+  return Store(key, shown, std::move(converted));
+}
+
+const Texture* Graphics::AddTexture(const std::string& name, SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SurfacePtr converted = ToTextureFormat(surface);
+  if (!converted) {
+    Log::Error("texture '" + name + "': cannot convert the image: " + SDL_GetError());
+    return nullptr;
+  }
+  return Store("memory:" + name, name, std::move(converted));
+}
+
+SDL_Texture* Graphics::SdlTexture(const Texture& texture) {
+  auto& s = S();
+  if (texture.sdl || !s.renderer) return texture.sdl;
+  auto it = s.pixelsOf.find(&texture);
+  if (it == s.pixelsOf.end()) return nullptr;
+  SDL_Texture* made = SDL_CreateTextureFromSurface(s.renderer, it->second);
+  if (!made) {
+    Log::Error("texture '" + texture.name + "': cannot upload: " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+  // The cache owns every Texture it hands out, so writing through the const reference is safe.
+  const_cast<Texture&>(texture).sdl = made;
+  return made;
+}
+
+void Graphics::Clear(Color color) {
+  SDL_Renderer* r = S().renderer;
+  if (!r) return;
+  // The letterbox bars stay black; the colour fills the logical screen only.
+  if (S().window) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+  Vec2 size = LogicalSize();
+  SDL_FRect all{0, 0, size.x, size.y};
+  SDL_RenderFillRectF(r, &all);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+void Graphics::DrawTexture(const Texture& texture, const SDL_Rect& source, const SDL_FRect& destination,
+                           Color tint, bool flipX, bool flipY, float angleDegrees, const SDL_FPoint* center) {
+  SDL_Renderer* r = S().renderer;
+  if (!r || tint.a <= 0) return;
+  SDL_Texture* t = SdlTexture(texture);
+  if (!t) return;
+  SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(t, Channel(tint.a));
+  if (angleDegrees == 0 && !flipX && !flipY) {
+    SDL_RenderCopyF(r, t, &source, &destination);
+    return;
+  }
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(r, t, &source, &destination, angleDegrees, center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Graphics::FillRect(const SDL_FRect& rect, Color color) {
+  SDL_Renderer* r = S().renderer;
+  if (!r) return;
+  SDL_SetRenderDrawColor(r, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+  SDL_RenderFillRectF(r, &rect);
+}
+
+void Graphics::DrawLine(Vec2 a, Vec2 b, Color color) {
+  SDL_Renderer* r = S().renderer;
+  if (!r) return;
+  SDL_SetRenderDrawColor(r, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+  SDL_RenderDrawLineF(r, a.x, a.y, b.x, b.y);
+}
+
+void Graphics::DrawGeometry(const Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                            const int* indices, int indexCount) {
+  SDL_Renderer* r = S().renderer;
+  if (!r || vertexCount <= 0) return;
+  SDL_Texture* t = nullptr;
+  if (texture) {
+    t = SdlTexture(*texture);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+  }
+  SDL_RenderGeometry(r, t, vertices, vertexCount, indices, indexCount);
+}
+
+void Graphics::Present() {
+  auto& s = S();
+  if (!s.renderer) return;
+  if (s.window)
+    SDL_RenderPresent(s.renderer);
+  else
+    SDL_RenderFlush(s.renderer);
+}
+
+bool Graphics::SaveScreenshot(const fs::path& file) {
+  auto& s = S();
+  if (!s.renderer) {
+    Log::Error("screenshot '" + file.generic_string() + "': graphics are not running");
+    return false;
+  }
+  SurfacePtr shot;
+  if (!s.window) {
+    SDL_RenderFlush(s.renderer);
+    shot.reset(SDL_DuplicateSurface(s.target.get()));
+  } else {
+    // The drawing area inside the letterbox, in the window's pixels.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+    SurfacePtr full(SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (full &&
+        SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, full->pixels, full->pitch) == 0) {
+      SDL_Rect viewport;
+      float sx = 1, sy = 1;
+      SDL_RenderGetViewport(s.renderer, &viewport);
+      SDL_RenderGetScale(s.renderer, &sx, &sy);
+      int w = std::min(outW, static_cast<int>(viewport.w * sx));
+      int h = std::min(outH, static_cast<int>(viewport.h * sy));
+      shot.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+      SDL_Rect area{0, 0, w, h};
+      if (shot) {
+        SDL_SetSurfaceBlendMode(full.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(full.get(), &area, shot.get(), nullptr);
+      }
+    }
+  }
+  if (!shot) {
+    Log::Error("screenshot '" + file.generic_string() + "': cannot read the screen: " + SDL_GetError());
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (IMG_SavePNG(shot.get(), file.string().c_str()) != 0) {
+    Log::Error("screenshot '" + file.generic_string() + "': cannot write: " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/ui/UiCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Graphics.h"
+#include "engine/object/Object.h"
+#include "engine/object/TypeRegistry.h"
+
+namespace engine {
+
+float UiCanvas::ScaleFactor() const {
+  Vec2 screen = ScreenSize();
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  // Blend in log space, so halfway between "twice as wide" and "half as high" is exactly 1.
+  float byWidth = std::log2(screen.x / referenceResolution.x);
+  float byHeight = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(byWidth + (byHeight - byWidth) * Clamp01(matchWidthOrHeight));
+}
+
+UiFrame UiCanvas::Frame() const {
+  Vec2 screen = ScreenSize();
+  float s = ScaleFactor();
+  UiFrame f;
+  f.rect = {{0, 0}, screen / s};
+  f.scale = {s, s};
+  f.screenHeight = screen.y;
+  return f;
+}
+
+bool UiCanvas::IsRoot() const { return object() && RootOf(gameObject()) == this; }
+
+UiCanvas* UiCanvas::RootOf(const SceneObject& object) {
+  UiCanvas* root = nullptr;
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (auto* c = o->GetComponent<UiCanvas>()) root = c;
+  return root;
+}
+
+std::vector<UiCanvas*> UiCanvas::RootsInDrawOrder() {
+  std::vector<UiCanvas*> roots;
+  for (UiCanvas* c : FindObjectsOfType<UiCanvas>())
+    if (c->isActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const UiCanvas* a, const UiCanvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
+Vec2 UiCanvas::ScreenSize() {
+  Vec2 size = Graphics::LogicalSize();
+  if (size.x <= 0 || size.y <= 0) return {1280, 720};
+  return size;
+}
+
+void UiCanvas::Declare(TypeBuilder<UiCanvas>& t) {
+  t.Field("sortingOrder", &UiCanvas::sortingOrder);
+  t.Field("referenceResolution", &UiCanvas::referenceResolution);
+  t.Field("matchWidthOrHeight", &UiCanvas::matchWidthOrHeight);
+}
+
+}  // namespace engine
+
+using engine::UiCanvas;
+INKBLADE_COMPONENT(UiCanvas)
