@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/physics/Collider2D.h"
 #include "engine/base/Layers.h"
+#include "engine/base/Time.h"
+#include "engine/object/SceneObject.h"
+#include "engine/object/World.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
-#include "engine/object/SceneObject.h"
-#include "engine/base/Time.h"
-#include "engine/object/World.h"
 #include "player/Controller2D.h"
 
 using namespace engine;
@@ -41,18 +41,18 @@ void Polygon(std::vector<Vec2> points) {
 /// 30 degree bump; a one-way platform and a block hang overhead.
 void BuildCourse() {
   for (float x0 = 0; x0 < 200; x0 += 20) {
-    Box({x0 + 2, -0.5f}, {4, 1});                                           // flat
-    Polygon({{x0 + 4, 0}, {x0 + 8, 0}, {x0 + 8, 2.309f}});                  // 30 degrees up to 2.31
-    Box({x0 + 10, 2.309f - 1.5f}, {4, 3});                                  // plateau
-    Polygon({{x0 + 12, 0}, {x0 + 14.309f, 0}, {x0 + 12, 2.309f}});          // 45 degrees down
-    Box({x0 + 17.15f, -0.5f}, {5.7f, 1});                                   // flat
-    Polygon({{x0 + 17, 0}, {x0 + 18.04f, 0}, {x0 + 17.52f, 0.3f}});          // bump
+    Box({x0 + 2, -0.5f}, {4, 1});                                    // flat
+    Polygon({{x0 + 4, 0}, {x0 + 8, 0}, {x0 + 8, 2.309f}});           // 30 degrees up to 2.31
+    Box({x0 + 10, 2.309f - 1.5f}, {4, 3});                           // plateau
+    Polygon({{x0 + 12, 0}, {x0 + 14.309f, 0}, {x0 + 12, 2.309f}});   // 45 degrees down
+    Box({x0 + 17.15f, -0.5f}, {5.7f, 1});                            // flat
+    Polygon({{x0 + 17, 0}, {x0 + 18.04f, 0}, {x0 + 17.52f, 0.3f}});  // bump
     auto& platform = World::Get().active().CreateObject("Through");
     platform.tag = "Through";
     platform.SetLayer(kGround);
     platform.SetPosition({x0 + 3, 2.5f, 0});
     platform.AddComponent<BoxCollider2D>().SetSize({2, 0.2f});
-    Box({x0 + 16, 6}, {3, 1});                                              // overhead block
+    Box({x0 + 16, 6}, {3, 1});  // overhead block
   }
 }
 
@@ -120,16 +120,18 @@ void BM_RaysOfMove(benchmark::State& state) {
     const MoveRays& m = moves[i];
     i = (i + 1) % moves.size();
     const RaycastOrigins& o = m.origins;
-    if (m.velocity.y < 0) benchmark::DoNotOptimize(Physics::RaycastAll(o.bottomLeft, {0, -1}, Physics::kInfinity, mask));
+    if (m.velocity.y < 0)
+      benchmark::DoNotOptimize(Physics::RaycastAll(o.bottomLeft, {0, -1}, Physics::kInfinity, mask));
     float side = std::fabs(m.velocity.x) < skin ? 0.075f : std::fabs(m.velocity.x) + skin;
     for (int r = 0; r < c.horizontalRayCount; ++r)
-      benchmark::DoNotOptimize(
-          Physics::RaycastAll(o.bottomRight + Vec2{0, c.horizontalRaySpacing * float(r)}, {1, 0}, side, mask));
+      benchmark::DoNotOptimize(Physics::RaycastAll(o.bottomRight + Vec2{0, c.horizontalRaySpacing * float(r)},
+                                                   {1, 0}, side, mask));
     float dirY = m.velocity.y < 0 ? -1.f : 1.f;
     Vec2 corner = dirY < 0 ? o.bottomLeft : o.topLeft;
     for (int r = 0; r < c.verticalRayCount; ++r)
-      benchmark::DoNotOptimize(Physics::RaycastAll(corner + Vec2{c.verticalRaySpacing * float(r) + m.velocity.x, 0},
-                                                   {0, dirY}, std::fabs(m.velocity.y) + 0.045f, mask));
+      benchmark::DoNotOptimize(
+          Physics::RaycastAll(corner + Vec2{c.verticalRaySpacing * float(r) + m.velocity.x, 0}, {0, dirY},
+                              std::fabs(m.velocity.y) + 0.045f, mask));
     if (m.climbed) benchmark::DoNotOptimize(Physics::RaycastAll(o.bottomRight, {1, 0}, side, mask));
   }
   state.SetItemsProcessed(state.iterations());

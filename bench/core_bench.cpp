@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/object/Object.h"
 #include "engine/base/Time.h"
+#include "engine/object/Object.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/object/World.h"
 
@@ -41,7 +41,9 @@ BENCHMARK(BM_FrameOf10000Components)->Unit(benchmark::kMicrosecond);
 // Target: at most 50 us for a 20-object template.
 static void BM_InstantiateAndDestroy20Objects(benchmark::State& state) {
   World::Get().Reset();
-  nlohmann::json root = {{"name", "Root"}, {"components", {{{"type", "Idle"}, {"speed", 2}}}}, {"children", nlohmann::json::array()}};
+  nlohmann::json root = {{"name", "Root"},
+                         {"components", {{{"type", "Idle"}, {"speed", 2}}}},
+                         {"children", nlohmann::json::array()}};
   for (int i = 0; i < 19; ++i)
     root["children"].push_back({{"name", "Child" + std::to_string(i)}, {"components", {{{"type", "Idle"}}}}});
   std::vector<std::string> errors;

@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
+#include "engine/object/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/object/World.h"
 
 using namespace engine;
 

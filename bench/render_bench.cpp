@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/object/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/tiled/TilemapRenderer.h"
-#include "engine/object/World.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/tiled/TilemapRenderer.h"
 
 using namespace engine;
 

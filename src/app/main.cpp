@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/LevelFormat.h"
 #include "core/GlobalValue.h"
 #include "core/LevelChecker.h"
+#include "core/LevelFormat.h"
 #include "core/LevelMapType.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   if (options->checkLevels) {
     auto problems = LevelChecker::CheckAll();
     for (const auto& p : problems) std::fprintf(stdout, "%s\n", p.c_str());
-    std::fprintf(stdout, problems.empty() ? "levels: all good\n" : "levels: %zu problem(s)\n", problems.size());
+    std::fprintf(stdout, problems.empty() ? "levels: all good\n" : "levels: %zu problem(s)\n",
+                 problems.size());
     engine::Application::Shutdown();
     return problems.empty() ? 0 : 1;
   }

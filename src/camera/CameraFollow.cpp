@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
-#include "engine/render/Camera.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/object/Object.h"
-#include "engine/base/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
 #include "player/Controller2D.h"
 #include "player/Player.h"
 
@@ -25,7 +25,6 @@ bool PlayerBounds(Rect& out) {
   out = p->controller->boxcollider->bounds();
   return true;
 }
-
 
 }  // namespace
 
@@ -111,7 +110,9 @@ void CameraFollow::ZoomIn(float value) {
   ZoomSize = value;
 }
 
-void CameraFollow::ZoomOut() { isZooming = false; }
+void CameraFollow::ZoomOut() {
+  isZooming = false;
+}
 
 void CameraFollow::DoFollowPlayer() {
   if (!following_ || !started_) return;
@@ -145,7 +146,8 @@ void CameraFollow::DoFollowPlayer() {
       s = s + (maxSize - s) * Clamp01(speed * dt * 3);
   }
 
-  currentLookAheadX = SmoothDamp(currentLookAheadX, targetLookAheadX, smoothLookVelocityX, lookSmoothTimeX, dt);
+  currentLookAheadX =
+      SmoothDamp(currentLookAheadX, targetLookAheadX, smoothLookVelocityX, lookSmoothTimeX, dt);
   Vec3 here = gameObject().position();
   float y = SmoothDamp(here.y, focus.y, smoothVelocityY, verticalSmoothTime, dt);
   float x = focus.x + currentLookAheadX;

@@ -1,8 +1,8 @@
 #pragma once
 // The level camera: follows the player inside a focus area with look-ahead, eases vertically, keeps to
 // the level's limits, zooms in when the player idles and to a fixed size inside zoom zones.
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/object/TypeRegistry.h"
 
 namespace engine {
@@ -36,7 +36,8 @@ class CameraFollow : public engine::Component {
 
   engine::Vec2 _min, _max;
   FocusArea focusArea;
-  float currentLookAheadX = 0, targetLookAheadX = 0, lookAheadDirX = 0, smoothLookVelocityX = 0, smoothVelocityY = 0;
+  float currentLookAheadX = 0, targetLookAheadX = 0, lookAheadDirX = 0, smoothLookVelocityX = 0,
+        smoothVelocityY = 0;
   float maxSize = 0, minSize = 0;
   float timeCounting = 0;
   bool isZooming = false;

@@ -3,13 +3,13 @@
 #include "camera/CameraFollow.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
-#include "engine/render/Camera.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Log.h"
-#include "engine/object/Object.h"
-#include "engine/render/WorldRenderer.h"
 #include "engine/base/Time.h"
+#include "engine/object/Object.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/WorldRenderer.h"
 #include "player/Player.h"
 #include "ui/MenuManager.h"
 
@@ -18,7 +18,9 @@ using namespace engine;
 namespace {
 Color g_fadeOverlay = Color::Clear();
 
-::Player* PlayerOf(Collider2D& other) { return other.gameObject().GetComponentInParent<::Player>(); }
+::Player* PlayerOf(Collider2D& other) {
+  return other.gameObject().GetComponentInParent<::Player>();
+}
 }  // namespace
 
 // --- look point ---------------------------------------------------------------------------------
@@ -42,7 +44,9 @@ void CameraLookPoint::Declare(TypeBuilder<CameraLookPoint>& t) {
   t.Field("newMusic", &CameraLookPoint::newMusic);
 }
 
-void CameraLookPoint::Start() { mainCamera = CameraFollow::Instance; }
+void CameraLookPoint::Start() {
+  mainCamera = CameraFollow::Instance;
+}
 
 void CameraLookPoint::OnTriggerEnter2D(Collider2D& other) {
   if (isWorked || !mainCamera || !PlayerOf(other)) return;
@@ -76,8 +80,8 @@ Task CameraLookPoint::Look() {
                                         mainCameraStartPoint.z}
                                  : mainCameraStartPoint;
   co_await move(cam, mainCameraStartPoint, target, cameraMoveToSpeed);
-  Vec3 back = setCameraLimitMin ? Vec3{mainCamera->_min.x + mainCamera->CameraHalfWidth(), mainCameraStartPoint.y,
-                                       mainCameraStartPoint.z}
+  Vec3 back = setCameraLimitMin ? Vec3{mainCamera->_min.x + mainCamera->CameraHalfWidth(),
+                                       mainCameraStartPoint.y, mainCameraStartPoint.z}
                                 : mainCameraStartPoint;
   co_await move(cam, target, back, cameraMoveBackSpeed);
   if (movePlayerToPoint && player && movePlayerToPointPos) {
@@ -98,7 +102,9 @@ Task CameraLookPoint::Look() {
 
 // --- zoom zone ----------------------------------------------------------------------------------
 
-void ZoomZone::Declare(TypeBuilder<ZoomZone>& t) { t.Field("orthographicSize", &ZoomZone::orthographicSize); }
+void ZoomZone::Declare(TypeBuilder<ZoomZone>& t) {
+  t.Field("orthographicSize", &ZoomZone::orthographicSize);
+}
 
 void ZoomZone::OnTriggerStay2D(Collider2D& other) {
   if (isZooming || !PlayerOf(other)) return;
@@ -126,7 +132,8 @@ void FollowPlayerOffset::Update() {
   if (!c) return;
   newPos = c->gameObject().position() - originalCamera;
   Vec3 own = gameObject().position();
-  gameObject().SetPosition({originalThis.x + newPos.x * speed * 0.01f, originalThis.y + newPos.y * speed * 0.01f, own.z});
+  gameObject().SetPosition(
+      {originalThis.x + newPos.x * speed * 0.01f, originalThis.y + newPos.y * speed * 0.01f, own.z});
 }
 
 void SetLayerFollowPlayer::Start() {
@@ -147,7 +154,9 @@ void CameraAutoZoomInOutUI::Declare(TypeBuilder<CameraAutoZoomInOutUI>& t) {
   t.Field("maxSize", &CameraAutoZoomInOutUI::maxSize);
 }
 
-void CameraAutoZoomInOutUI::Start() { StartCoroutine(Breathe()); }
+void CameraAutoZoomInOutUI::Start() {
+  StartCoroutine(Breathe());
+}
 
 Task CameraAutoZoomInOutUI::Breathe() {
   Camera* camera = gameObject().GetComponent<Camera>();
@@ -185,7 +194,9 @@ void CameraFadeInEffect::Declare(TypeBuilder<CameraFadeInEffect>& t) {
   t.Field("time", &CameraFadeInEffect::time);
 }
 
-Color CameraFadeInEffect::Overlay() { return g_fadeOverlay; }
+Color CameraFadeInEffect::Overlay() {
+  return g_fadeOverlay;
+}
 
 void CameraFadeInEffect::Start() {
   colorLerp = color;
@@ -200,7 +211,9 @@ void CameraFadeInEffect::Update() {
   if (currentTime > time) Destroy(gameObject());
 }
 
-void CameraFadeInEffect::OnDisable() { g_fadeOverlay = Color::Clear(); }
+void CameraFadeInEffect::OnDisable() {
+  g_fadeOverlay = Color::Clear();
+}
 
 INKBLADE_COMPONENT(CameraLookPoint)
 INKBLADE_COMPONENT(ZoomZone)

@@ -48,7 +48,9 @@ class FollowPlayerOffset : public engine::Component {
   engine::Vec3 originalThis, originalCamera, newPos;
   void Start() override;
   void Update() override;
-  static void Declare(engine::TypeBuilder<FollowPlayerOffset>& t) { t.Field("speed", &FollowPlayerOffset::speed); }
+  static void Declare(engine::TypeBuilder<FollowPlayerOffset>& t) {
+    t.Field("speed", &FollowPlayerOffset::speed);
+  }
 };
 
 class SetLayerFollowPlayer : public engine::Component {

@@ -2,7 +2,9 @@
 
 #include "engine/object/Object.h"
 
-void DefaultValue::Start() { engine::DontDestroyOnLoad(gameObject()); }
+void DefaultValue::Start() {
+  engine::DontDestroyOnLoad(gameObject());
+}
 
 void DefaultValue::Declare(engine::TypeBuilder<DefaultValue>& t) {
   t.Field("defaultLives", &DefaultValue::defaultLives);

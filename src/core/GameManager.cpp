@@ -7,13 +7,13 @@
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
 #include "core/SoundManager.h"
-#include "engine/input/Input.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/input/Input.h"
 #include "engine/object/Object.h"
-#include "engine/physics/Physics.h"
 #include "engine/object/SaveStore.h"
 #include "engine/object/SceneManager.h"
-#include "engine/base/Time.h"
+#include "engine/physics/Physics.h"
 #include "player/Player.h"
 #include "ui/MenuManager.h"
 
@@ -51,8 +51,8 @@ void GameManager::Awake() {
   Player = FindObjectOfType<::Player>();
   if (CharacterHolder::Instance && CharacterHolder::Instance->CharacterPicked && Player) {
     SceneObject& old = Player->gameObject();
-    SceneObject* chosen = Instantiate(*CharacterHolder::Instance->CharacterPicked, old.position(),
-                                      old.localEulerAngles());
+    SceneObject* chosen =
+        Instantiate(*CharacterHolder::Instance->CharacterPicked, old.position(), old.localEulerAngles());
     Destroy(old);
     if (chosen) Player = chosen->GetComponent<::Player>();
   }
@@ -70,7 +70,9 @@ void GameManager::Start() {
   if (soundManager) SoundManager::PlaySfx(soundManager->beginSoundInMainMenu);
 }
 
-void GameManager::Update() { DeveloperShortcuts(); }
+void GameManager::Update() {
+  DeveloperShortcuts();
+}
 
 void GameManager::DeveloperShortcuts() {
   if (!Input::GetKey(SDL_SCANCODE_LCTRL)) return;
@@ -95,8 +97,10 @@ void GameManager::SetPlayerToBeginPos() {
   if (!start || !Player) return;
   // The player's own body is not ground: it may already stand under the start point.
   SceneObject& body = Player->gameObject();
-  for (const auto& hit : Physics::RaycastAll(start->position().xy(), {0, -1}, 10, Physics::DefaultRaycastLayers())) {
-    if (hit.object && (hit.object == &body || hit.object->GetComponentInParent<::Player>() == Player)) continue;
+  for (const auto& hit :
+       Physics::RaycastAll(start->position().xy(), {0, -1}, 10, Physics::DefaultRaycastLayers())) {
+    if (hit.object && (hit.object == &body || hit.object->GetComponentInParent<::Player>() == Player))
+      continue;
     body.SetPosition({hit.point.x, hit.point.y, 0});
     currentCheckpoint = body.position().xy();
     return;
@@ -134,7 +138,9 @@ void GameManager::UnlockLevel() {
   Log::Warning("Unlock new level");
 }
 
-void GameManager::GameOver(bool forceGameOver) { StartCoroutine(GameOverSequence(forceGameOver)); }
+void GameManager::GameOver(bool forceGameOver) {
+  StartCoroutine(GameOverSequence(forceGameOver));
+}
 
 Task GameManager::GameOverSequence(bool forceGameOver) {
   if (State == GameState::Dead) co_return;
@@ -163,7 +169,9 @@ bool GameManager::canBeSave() const {
   return VideoAdsNetwork::Instance && VideoAdsNetwork::Instance->isRewardedAdReadyTemp;
 }
 
-void GameManager::Continue() { StartCoroutine(ContinueSequence()); }
+void GameManager::Continue() {
+  StartCoroutine(ContinueSequence());
+}
 
 Task GameManager::ContinueSequence() {
   Broadcast(&IListener::IOnRespawn);
@@ -179,9 +187,13 @@ void GameManager::ResetLevel() {
   if (MenuManager::Instance) MenuManager::Instance->RestartGame();
 }
 
-void GameManager::SaveCheckPoint(Vec2 newCheckpoint) { currentCheckpoint = newCheckpoint; }
+void GameManager::SaveCheckPoint(Vec2 newCheckpoint) {
+  currentCheckpoint = newCheckpoint;
+}
 
-void GameManager::AddPoint(int addpoint) { Point += addpoint; }
+void GameManager::AddPoint(int addpoint) {
+  Point += addpoint;
+}
 
 void GameManager::AddBullet(int addbullet) {
   if (DefaultValue::Instance && DefaultValue::Instance->defaultBulletMax) {

@@ -7,9 +7,9 @@
 
 #include "core/GameState.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/object/Component.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/object/Template.h"
 #include "engine/object/TypeRegistry.h"
 

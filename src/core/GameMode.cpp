@@ -5,12 +5,12 @@
 #include "core/GlobalValue.h"
 #include "core/SoundManager.h"
 #include "engine/app/Application.h"
-#include "engine/object/Object.h"
 #include "engine/base/Time.h"
+#include "engine/object/Object.h"
+#include "engine/object/World.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
-#include "engine/object/World.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 // and the store page.
 #include <string>
 
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/object/TypeRegistry.h"
 
 namespace engine {

@@ -4,19 +4,24 @@
 #include "camera/CameraFollow.h"
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
-#include "engine/render/Camera.h"
 #include "engine/app/StateDump.h"
+#include "engine/render/Camera.h"
 #include "player/Controller2D.h"
 #include "player/Player.h"
 
 namespace {
 const char* StateName(GameState s) {
   switch (s) {
-    case GameState::Menu: return "Menu";
-    case GameState::Playing: return "Playing";
-    case GameState::Dead: return "Dead";
-    case GameState::Finish: return "Finish";
-    case GameState::Waiting: return "Waiting";
+    case GameState::Menu:
+      return "Menu";
+    case GameState::Playing:
+      return "Playing";
+    case GameState::Dead:
+      return "Dead";
+    case GameState::Finish:
+      return "Finish";
+    case GameState::Waiting:
+      return "Waiting";
   }
   return "?";
 }

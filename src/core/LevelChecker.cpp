@@ -5,8 +5,8 @@
 
 #include "core/LevelMapType.h"
 #include "engine/base/Log.h"
-#include "engine/object/Object.h"
 #include "engine/base/Resources.h"
+#include "engine/object/Object.h"
 #include "engine/object/Template.h"
 
 using namespace engine;
@@ -72,7 +72,8 @@ std::vector<std::string> LevelChecker::CheckAll() {
     std::vector<Vec3> starts;
     FindStartPoints(level->root, starts, {});
     if (starts.empty()) problems.push_back(file + ": no object tagged \"StartPoint\"");
-    if (starts.size() > 1) problems.push_back(file + ": " + std::to_string(starts.size()) + " start points; a level has one");
+    if (starts.size() > 1)
+      problems.push_back(file + ": " + std::to_string(starts.size()) + " start points; a level has one");
   }
   for (auto& e : ErrorsSince(logStart)) problems.push_back(std::move(e));
   return problems;

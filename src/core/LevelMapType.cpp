@@ -20,7 +20,9 @@ void LevelMapType::Declare(TypeBuilder<LevelMapType>& t) {
   t.Field("sceneName", &LevelMapType::sceneName);
 }
 
-void LevelManager::Declare(TypeBuilder<LevelManager>& t) { t.Field("testLevelMap", &LevelManager::testLevelMap); }
+void LevelManager::Declare(TypeBuilder<LevelManager>& t) {
+  t.Field("testLevelMap", &LevelManager::testLevelMap);
+}
 
 void LevelManager::Awake() {
   Instance = this;

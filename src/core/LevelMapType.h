@@ -34,7 +34,9 @@ class LevelManager : public engine::Component {
   /// A level file given on the command line (--map); used before anything else when set.
   static inline const engine::ObjectTemplate* overrideLevel = nullptr;
 
-  static std::string LevelPath(int level) { return "LevelMap/Final Level/Level Map " + std::to_string(level); }
+  static std::string LevelPath(int level) {
+    return "LevelMap/Final Level/Level Map " + std::to_string(level);
+  }
 
   void Awake() override;
   void OnDestroy() override {

@@ -18,7 +18,8 @@ AudioSource& AddLoop(SceneObject& o, const AudioClip* clip) {
   return source;
 }
 SceneObject* PlayerObject() {
-  return GameManager::Instance && GameManager::Instance->Player ? &GameManager::Instance->Player->gameObject() : nullptr;
+  return GameManager::Instance && GameManager::Instance->Player ? &GameManager::Instance->Player->gameObject()
+                                                                : nullptr;
 }
 }  // namespace
 
@@ -33,7 +34,9 @@ void ChangeGameMusic::OnTriggerEnter2D(Collider2D& other) {
   isWorked = true;
 }
 
-void Sound3DObject::Declare(TypeBuilder<Sound3DObject>& t) { t.Field("loop3DSound", &Sound3DObject::loop3DSound); }
+void Sound3DObject::Declare(TypeBuilder<Sound3DObject>& t) {
+  t.Field("loop3DSound", &Sound3DObject::loop3DSound);
+}
 
 void Sound3DObject::Start() {
   ascr = gameObject().GetComponent<AudioSource>();

@@ -32,20 +32,28 @@ void SoundManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-float SoundManager::MusicVolume() { return Instance ? Instance->musicAudio->volume : 0.f; }
+float SoundManager::MusicVolume() {
+  return Instance ? Instance->musicAudio->volume : 0.f;
+}
 void SoundManager::SetMusicVolume(float volume) {
   if (Instance) Instance->musicAudio->SetVolume(volume);
 }
-float SoundManager::SoundVolume() { return Instance ? Instance->soundFx->volume : 0.f; }
+float SoundManager::SoundVolume() {
+  return Instance ? Instance->soundFx->volume : 0.f;
+}
 void SoundManager::SetSoundVolume(float volume) {
   if (Instance) Instance->soundFx->SetVolume(volume);
 }
 
-void SoundManager::PlaySfx(Clip clip) { PlaySfx(clip, 1.f); }
+void SoundManager::PlaySfx(Clip clip) {
+  PlaySfx(clip, 1.f);
+}
 void SoundManager::PlaySfx(Clip clip, float volume) {
   if (Instance) Instance->PlaySound(clip, Instance->soundFx, volume);
 }
-void SoundManager::PlaySfx(const std::vector<Clip>& clips) { PlaySfx(clips, 1.f); }
+void SoundManager::PlaySfx(const std::vector<Clip>& clips) {
+  PlaySfx(clips, 1.f);
+}
 void SoundManager::PlaySfx(const std::vector<Clip>& clips, float volume) {
   if (!Instance || clips.empty()) return;
   PlaySfx(clips[engine::Random::Range(0, int(clips.size()))], volume);
@@ -85,7 +93,9 @@ void SoundManager::ApplySwitches() {
   SetMusicVolume(GlobalValue::isMusic ? Instance->musicsGameVolume : 0.f);
 }
 
-void SoundManager::PlaySound(Clip clip, engine::AudioSource* output) { PlaySound(clip, output, 1.f); }
+void SoundManager::PlaySound(Clip clip, engine::AudioSource* output) {
+  PlaySound(clip, output, 1.f);
+}
 
 void SoundManager::PlaySound(Clip clip, engine::AudioSource* output, float volume) {
   if (!clip || !output) return;

@@ -4,16 +4,18 @@
 #include <string_view>
 
 #include "core/GameManager.h"
-#include "engine/input/Input.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/object/Object.h"
 #include "player/Player.h"
 #include "ui/MenuManager.h"
 
 namespace {
 
-::Player* ManagerPlayer() { return GameManager::Instance ? GameManager::Instance->Player : nullptr; }
+::Player* ManagerPlayer() {
+  return GameManager::Instance ? GameManager::Instance->Player : nullptr;
+}
 
 // The skills and hiding come to the player later. Until it declares an operation, the call goes out as
 // a named message to the player's object (so a published operation answers), and a skill counts as
@@ -25,30 +27,39 @@ bool Answered(P& player, std::string_view operation) {
 }
 template <class P>
 bool BeginSkillA(P& player) {
-  if constexpr (requires { player.BeginSkillA(); }) return player.BeginSkillA();
-  else return Answered(player, "BeginSkillA");
+  if constexpr (requires { player.BeginSkillA(); })
+    return player.BeginSkillA();
+  else
+    return Answered(player, "BeginSkillA");
 }
 template <class P>
 bool BeginSkillB(P& player) {
-  if constexpr (requires { player.BeginSkillB(); }) return player.BeginSkillB();
-  else return Answered(player, "BeginSkillB");
+  if constexpr (requires { player.BeginSkillB(); })
+    return player.BeginSkillB();
+  else
+    return Answered(player, "BeginSkillB");
 }
 template <class P>
 bool BeginSkillHide(P& player) {
-  if constexpr (requires { player.BeginSkillHide(); }) return player.BeginSkillHide();
-  else return Answered(player, "BeginSkillHide");
+  if constexpr (requires { player.BeginSkillHide(); })
+    return player.BeginSkillHide();
+  else
+    return Answered(player, "BeginSkillHide");
 }
 template <class P>
 void HidingOff(P& player) {
-  if constexpr (requires { player.HidingOff(); }) player.HidingOff();
-  else Answered(player, "HidingOff");
+  if constexpr (requires { player.HidingOff(); })
+    player.HidingOff();
+  else
+    Answered(player, "HidingOff");
 }
 
 void Show(const engine::ObjectRef& object, bool show) {
   if (object && object->activeSelf() != show) object->SetActive(show);
 }
 
-void SetGroup(const engine::Ref<engine::UiGroup>& group, float alpha, bool interactable, bool blocksRaycasts) {
+void SetGroup(const engine::Ref<engine::UiGroup>& group, float alpha, bool interactable,
+              bool blocksRaycasts) {
   if (!group) return;
   group->alpha = alpha;
   group->interactable = interactable;
@@ -68,15 +79,17 @@ int ControllerInput::Event::AddListener(std::function<void()> listener) {
 }
 
 void ControllerInput::Event::RemoveListener(int id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
-                   listeners_.end());
+  listeners_.erase(
+      std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
+      listeners_.end());
 }
 
 void ControllerInput::Event::Raise() {
   std::vector<int> ids;
   for (const Listener& l : listeners_) ids.push_back(l.id);
   for (int id : ids) {
-    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; });
+    auto it =
+        std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; });
     if (it == listeners_.end()) continue;
     const std::function<void()> call = it->call;  // the call may remove it
     call();
@@ -95,7 +108,8 @@ void ControllerInput::SubscribeActions() {
   using engine::ActionPhase;
   GameplayControl::PlayerControlActions map = controls->PlayerControl();
   auto on = [this](engine::InputAction* action, ActionPhase phase, void (ControllerInput::*operation)()) {
-    if (action) action->Subscribe(phase, [this, operation](const engine::CallbackContext&) { (this->*operation)(); });
+    if (action)
+      action->Subscribe(phase, [this, operation](const engine::CallbackContext&) { (this->*operation)(); });
   };
   auto onWith = [this](engine::InputAction* action, ActionPhase phase, auto operation, auto argument) {
     if (action)
@@ -143,8 +157,10 @@ void ControllerInput::Update() {
 }
 
 void ControllerInput::RepeatHeldMove() {
-  if (isMovingRight) MoveRight();
-  else if (isMovingLeft) MoveLeft();
+  if (isMovingRight)
+    MoveRight();
+  else if (isMovingLeft)
+    MoveLeft();
 }
 
 void ControllerInput::RestartShortcut() {
@@ -258,10 +274,18 @@ void ControllerInput::DialogueTapToNext() {
     butActive->SendMessage("TriggerButtonAction");
 }
 
-void ControllerInput::TurnJump(bool isOn) { Show(btnJump, isOn); }
-void ControllerInput::TurnMelee(bool isOn) { Show(btnMelee, isOn); }
-void ControllerInput::TurnRange(bool isOn) { Show(btnRange, isOn); }
-void ControllerInput::TurnDash(bool isOn) { Show(btnDash, isOn); }
+void ControllerInput::TurnJump(bool isOn) {
+  Show(btnJump, isOn);
+}
+void ControllerInput::TurnMelee(bool isOn) {
+  Show(btnMelee, isOn);
+}
+void ControllerInput::TurnRange(bool isOn) {
+  Show(btnRange, isOn);
+}
+void ControllerInput::TurnDash(bool isOn) {
+  Show(btnDash, isOn);
+}
 
 void ControllerInput::SetAgain() {
   // Talk zones are not in the game yet: there is nothing to look for, and butActive stays as it is.

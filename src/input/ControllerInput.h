@@ -46,10 +46,10 @@ class ControllerInput : public engine::Component, public IListener {
   static Event pressUpButton;
 
   // --- designer-set ------------------------------------------------------------------------------
-  engine::Ref<engine::UiGroup> container;      ///< all on-screen controls
-  engine::Ref<engine::UiGroup> ActionButtons;  ///< the action buttons
+  engine::Ref<engine::UiGroup> container;                  ///< all on-screen controls
+  engine::Ref<engine::UiGroup> ActionButtons;              ///< the action buttons
   engine::ObjectRef btnJump, btnMelee, btnRange, btnDash;  ///< switched by TurnJump, TurnMelee, ...
-  engine::ObjectRef btnHidingOff;     ///< ends hiding; shown exactly while hiding
+  engine::ObjectRef btnHidingOff;                          ///< ends hiding; shown exactly while hiding
   engine::ObjectRef btnDialogueNext;  ///< next line of a dialogue; shown exactly during one
   engine::ObjectRef rangeAttack;      ///< kept for the level data; the router does not use it
 

@@ -1,9 +1,8 @@
 #include "input/GameplayControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 
@@ -99,15 +98,19 @@ GameplayControl::GameplayControl() {
   BindActionFields();
 }
 
-GameplayControl::~GameplayControl() { Dispose(); }
+GameplayControl::~GameplayControl() {
+  Dispose();
+}
 
 void GameplayControl::BindActionFields() {
-  for (std::size_t i = 0; i < m_PlayerControl->ActionCount(); ++i) m_actions.push_back(&m_PlayerControl->ActionAt(i));
+  for (std::size_t i = 0; i < m_PlayerControl->ActionCount(); ++i)
+    m_actions.push_back(&m_PlayerControl->ActionAt(i));
   for (std::size_t i = 0; i < kActionCount; ++i) {
     const ActionSlot& slot = Slots()[i];
     this->*slot.field = m_PlayerControl->FindAction(slot.name);
     if (!(this->*slot.field))
-      engine::Log::Error(std::string(kTextName) + ": map \"" + kMapName + "\" has no action \"" + slot.name + "\"");
+      engine::Log::Error(std::string(kTextName) + ": map \"" + kMapName + "\" has no action \"" + slot.name +
+                         "\"");
   }
 }
 
@@ -145,12 +148,14 @@ bool GameplayControl::Contains(const engine::InputAction* action) const {
 
 engine::InputAction* GameplayControl::FindAction(std::string_view nameOrId, bool throwIfNotFound) const {
   std::string_view name = nameOrId;
-  if (auto slash = name.find('/'); slash != std::string_view::npos && SameText(name.substr(0, slash), kMapName))
+  if (auto slash = name.find('/');
+      slash != std::string_view::npos && SameText(name.substr(0, slash), kMapName))
     name.remove_prefix(slash + 1);
   for (engine::InputAction* action : m_actions)
     if (SameText(action->name, name)) return action;
   if (throwIfNotFound)
-    engine::Log::Error("GameplayControl: no action \"" + std::string(nameOrId) + "\" in map \"" + kMapName + "\"");
+    engine::Log::Error("GameplayControl: no action \"" + std::string(nameOrId) + "\" in map \"" + kMapName +
+                       "\"");
   return nullptr;
 }
 
@@ -192,7 +197,8 @@ void GameplayControl::AddCallbacks(IPlayerControlActions& instance) {
     const Handler handler = Slots()[i].handler;
     for (std::size_t p = 0; p < 3; ++p) {
       m_callbackTokens[i][p] = action->Subscribe(
-          kPhases[p], [&instance, handler](const engine::CallbackContext& context) { (instance.*handler)(context); });
+          kPhases[p],
+          [&instance, handler](const engine::CallbackContext& context) { (instance.*handler)(context); });
     }
   }
 }

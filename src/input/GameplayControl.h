@@ -17,8 +17,9 @@
 
 #include "engine/input/ActionMap.h"
 
-/// Handlers for every action of the "PlayerControl" map, for GameplayControl::PlayerControlActions::SetCallbacks.
-/// Each is called for the started, performed and canceled phases of its action.
+/// Handlers for every action of the "PlayerControl" map, for
+/// GameplayControl::PlayerControlActions::SetCallbacks. Each is called for the started, performed and
+/// canceled phases of its action.
 class IPlayerControlActions {
  public:
   virtual ~IPlayerControlActions() = default;

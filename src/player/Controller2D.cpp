@@ -13,9 +13,13 @@ constexpr float kVerticalRayExtra = 0.045f;
 constexpr float kFallThroughTime = 0.1f;
 constexpr float kDescendProbeLength = Physics::kInfinity;  // as far down as there is ground
 
-float TanDeg(float degrees) { return std::tan(degrees * kDeg2Rad); }
+float TanDeg(float degrees) {
+  return std::tan(degrees * kDeg2Rad);
+}
 
-bool IsThrough(const RaycastHit2D& hit) { return hit.object && hit.object->CompareTag("Through"); }
+bool IsThrough(const RaycastHit2D& hit) {
+  return hit.object && hit.object->CompareTag("Through");
+}
 
 }  // namespace
 
@@ -33,7 +37,9 @@ void CollisionInfo::SetClosestHit(const RaycastHit2D& hit) {
   closestHitCollider_ = hit.collider;
 }
 
-Collider2D* CollisionInfo::ClosestHitCollider() const { return closestHitCollider_.get(); }
+Collider2D* CollisionInfo::ClosestHitCollider() const {
+  return closestHitCollider_.get();
+}
 
 SceneObject* CollisionInfo::ClosestHitObject() const {
   Collider2D* c = closestHitCollider_.get();
@@ -68,7 +74,9 @@ bool Controller2D::IsOwn(const RaycastHit2D& hit) const {
   return hit.collider && &hit.collider->gameObject() == &gameObject();
 }
 
-void Controller2D::Move(Vec3 velocity, bool standingOnPlatform) { Move(velocity, Vec2{0, 0}, standingOnPlatform); }
+void Controller2D::Move(Vec3 velocity, bool standingOnPlatform) {
+  Move(velocity, Vec2{0, 0}, standingOnPlatform);
+}
 
 void Controller2D::Move(Vec3 velocity, Vec2 input, bool standingOnPlatform) {
   UpdateRaycastOrigins();
@@ -162,7 +170,8 @@ void Controller2D::VerticalCollisions(Vec3& velocity) {
 void Controller2D::CheckSlopeChange(Vec3& velocity) {
   const float directionX = Sign(velocity.x);
   float rayLength = std::fabs(velocity.x) + skinWidth;
-  Vec2 origin = (directionX == -1 ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight) + Vec2{0, velocity.y};
+  Vec2 origin =
+      (directionX == -1 ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight) + Vec2{0, velocity.y};
   for (const RaycastHit2D& hit : Physics::RaycastAll(origin, {directionX, 0}, rayLength, collisionMask)) {
     if (IsOwn(hit)) continue;
     if (hit.distance > rayLength) break;
@@ -212,6 +221,8 @@ bool Controller2D::isGrounedAhead(bool isFacingRight) {
   return false;
 }
 
-void Controller2D::ResetFallingThroughPlatform() { collisions.fallingThroughPlatform = false; }
+void Controller2D::ResetFallingThroughPlatform() {
+  collisions.fallingThroughPlatform = false;
+}
 
 INKBLADE_COMPONENT(Controller2D)

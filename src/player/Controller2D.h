@@ -19,10 +19,10 @@ struct CollisionInfo {
   engine::RaycastHit2D ClosestHit{};
   bool climbingSlope = false;
   bool descendingSlope = false;
-  float slopeAngle = 0;     ///< degrees between the slope's normal and straight up; 0 if none
-  float slopeAngleOld = 0;  ///< slopeAngle of the move before
-  engine::Vec3 velocityOld;  ///< displacement requested at the start of the last move, world units
-  int faceDir = 1;          ///< +1 or -1: direction of the last non-zero horizontal displacement
+  float slopeAngle = 0;                 ///< degrees between the slope's normal and straight up; 0 if none
+  float slopeAngleOld = 0;              ///< slopeAngle of the move before
+  engine::Vec3 velocityOld;             ///< displacement requested at the start of the last move, world units
+  int faceDir = 1;                      ///< +1 or -1: direction of the last non-zero horizontal displacement
   bool fallingThroughPlatform = false;  ///< while true, one-way platforms are ignored by the vertical pass
 
   /// Clears the contact flags and moves slopeAngle into slopeAngleOld; keeps ClosestHit, velocityOld,

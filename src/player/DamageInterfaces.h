@@ -13,7 +13,8 @@ class ICanTakeDamage {
   virtual ~ICanTakeDamage() = default;
   /// `damage` in health points; `force` is a push the receiver may use; `hitPoint` is the world point of
   /// the hit, (0, 0, 0) when the attacker has none.
-  virtual void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator, engine::Vec3 hitPoint) = 0;
+  virtual void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator,
+                          engine::Vec3 hitPoint) = 0;
 };
 
 class ICanBurn {

@@ -1,9 +1,9 @@
 #include "player/GiveDamageToPlayer.h"
 
-#include "engine/physics/Collider2D.h"
+#include "engine/base/Time.h"
 #include "engine/object/Object.h"
 #include "engine/object/SceneObject.h"
-#include "engine/base/Time.h"
+#include "engine/physics/Collider2D.h"
 #include "player/DamageInterfaces.h"
 #include "player/Player.h"
 
@@ -42,7 +42,8 @@ void GiveDamageToPlayer::OnTriggerStay2D(Collider2D& other) {
 
   if (DamageToPlayer == 0) return;
   const float side = playerPos.x >= gameObject().position().x ? 1.f : -1.f;
-  const float rising = player->velocity.y >= 0 ? 1.f : -1.f;  // a rising player is pushed down, a falling one up
+  const float rising =
+      player->velocity.y >= 0 ? 1.f : -1.f;  // a rising player is pushed down, a falling one up
   const Vec2 push{pushPlayerBack.x * side, -pushPlayerBack.y * rising};
   if (pushable) player->velocity = {push.x, push.y, 0};
   player->TakeDamage(DamageToPlayer, push, &gameObject(), {0, 0, 0});

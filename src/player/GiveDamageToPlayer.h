@@ -2,15 +2,15 @@
 // Contact damage carried by enemies and hazards with a trigger area: hurts and pushes a player that stays
 // in the trigger, or, when the object can be stomped, bounces a player coming from above and takes the
 // stomp's damage itself.
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Template.h"
 #include "engine/object/TypeRegistry.h"
 
 class GiveDamageToPlayer : public engine::Component {
  public:
-  bool isDestroyWhenHitPlayer = false;               ///< destroy this object after it has hurt the player
+  bool isDestroyWhenHitPlayer = false;                ///< destroy this object after it has hurt the player
   const engine::ObjectTemplate* DestroyFx = nullptr;  ///< instantiated here when it destroys itself
   int DamageToPlayer = 35;                            ///< damage per side hit; 0 disables side damage
   float rateDamage = 0.02f;                           ///< least seconds between two hits

@@ -9,12 +9,12 @@
 #include "core/GameManager.h"
 #include "core/LevelMapType.h"
 #include "core/SoundManager.h"
-#include "engine/render/Camera.h"
 #include "engine/base/Log.h"
-#include "engine/physics/Physics.h"
+#include "engine/base/Time.h"
 #include "engine/object/Pool.h"
 #include "engine/object/SceneObject.h"
-#include "engine/base/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 
 using namespace engine;
 
@@ -133,7 +133,8 @@ void Player::Awake() {
   if (controller)
     _collisionMaskStore = controller->collisionMask;
   else
-    Log::Error("Player on '" + gameObject().Path() + "' needs a Controller2D on the same object; it will not move");
+    Log::Error("Player on '" + gameObject().Path() +
+               "' needs a Controller2D on the same object; it will not move");
 }
 
 void Player::Start() {
@@ -158,7 +159,9 @@ void Player::Start() {
   if (!anim) Log::Error("Player on '" + gameObject().Path() + "' has no Animator; its animation stays still");
 }
 
-bool Player::HeldThisFrame() const { return isFrozen_ || isSkillAWorking || isSkillHidingWorking; }
+bool Player::HeldThisFrame() const {
+  return isFrozen_ || isSkillAWorking || isSkillHidingWorking;
+}
 
 void Player::Update() {
   if (HeldThisFrame() || !controller) return;
@@ -209,7 +212,8 @@ void Player::LateUpdate() {
   bool bossFight = LevelMapType::Instance && LevelMapType::Instance->levelType == LEVELTYPE::BossFight;
   if (game && game->State == GameState::Finish && !bossFight) {
     Camera* view = Camera::main();
-    if (view && gameObject().position().x < view->gameObject().position().x + kFinishWalkAhead) velocity.x = moveSpeed;
+    if (view && gameObject().position().x < view->gameObject().position().x + kFinishWalkAhead)
+      velocity.x = moveSpeed;
   }
 
   if (!wallSliding && input.x == 0) {
@@ -278,9 +282,13 @@ void Player::MoveRight() {
   if (!isFacingRight) Flip();
 }
 
-void Player::StopMove() { input = {0, 0}; }
+void Player::StopMove() {
+  input = {0, 0};
+}
 
-void Player::FallDown() { input = {0, -1}; }
+void Player::FallDown() {
+  input = {0, -1};
+}
 
 void Player::Jump() {
   if (!isPlaying_ || forceStannding || !controller) return;
@@ -328,7 +336,9 @@ void Player::JumpOff() {
   if (velocity.y > minJumpVelocity) velocity.y = minJumpVelocity;
 }
 
-void Player::HoldingNormalBullet(bool hold) { isHoldNormalBullet = hold; }
+void Player::HoldingNormalBullet(bool hold) {
+  isHoldNormalBullet = hold;
+}
 
 // --- called by the world ------------------------------------------------------------------------
 
@@ -342,7 +352,9 @@ void Player::SetForce(Vec2 force, bool springPush) {
   velocity = {force.x, force.y, 0};
 }
 
-void Player::AddForce(Vec2 force) { velocity += Vec3{force.x, force.y, 0}; }
+void Player::AddForce(Vec2 force) {
+  velocity += Vec3{force.x, force.y, 0};
+}
 
 void Player::PausePlayer(bool pause) {
   isPlaying_ = !pause;
@@ -378,18 +390,26 @@ Task Player::ForceStandingSequence(float delay) {
   ForceStandingCoDo = {};
 }
 
-void Player::AllowCheckWall() { allowCheckWall = firstContactWall = true; }
+void Player::AllowCheckWall() {
+  allowCheckWall = firstContactWall = true;
+}
 
 void Player::IPlay() {
   isPlaying_ = true;
   forceRunning = LevelMapType::Instance && LevelMapType::Instance->controllerType == CONTROLLER::RUNNER;
 }
 
-void Player::ISuccess() { forceRunning = false; }
+void Player::ISuccess() {
+  forceRunning = false;
+}
 
-void Player::IGameOver() { Kill(); }
+void Player::IGameOver() {
+  Kill();
+}
 
-void Player::IOnRespawn() { isUsingShield = false; }
+void Player::IOnRespawn() {
+  isUsingShield = false;
+}
 
 // --- walls, ground and head -----------------------------------------------------------------------
 
@@ -407,7 +427,8 @@ void Player::CheckWall() {
   if (wallDirX != 0 && timeToWallUnstick <= 0) {
     bool wallOnFacingSide = (wallDirX == -1 && !isFacingRight) || (wallDirX == 1 && isFacingRight);
     bool pushing = input.x == float(wallDirX) || allowGrapNextWall;
-    mayStart = allowSlideWall && wallOnFacingSide && pushing && !collisions.below && velocity.y < 0 && firstContactWall;
+    mayStart = allowSlideWall && wallOnFacingSide && pushing && !collisions.below && velocity.y < 0 &&
+               firstContactWall;
   }
 
   if (wallDirX != 0 && (timeToWallUnstick > 0 || mayStart)) {
@@ -426,7 +447,8 @@ bool Player::SlideOnWall() {
   SceneObject* up = checkWallUp.get();
   SceneObject* down = checkWallDown.get();
   if ((!up || !down) && !reportedMissingWallPoints_) {
-    Log::Error("Player on '" + gameObject().Path() + "': fields 'checkWallUp' and 'checkWallDown' must name "
+    Log::Error("Player on '" + gameObject().Path() +
+               "': fields 'checkWallUp' and 'checkWallDown' must name "
                "objects; it cannot slide on walls");
     reportedMissingWallPoints_ = true;
   }
@@ -497,7 +519,8 @@ void Player::CheckBlock() {
     auto hit = Physics::Raycast(start, {0, 1}, kHeadProbeLength, LayerMask::Of(*platform));
     if (!hit || !hit->object) continue;
     if (Component* block = FindComponentNamed(*hit->object, "Block")) block->CallOperation("BoxHit");
-    if (Component* treasure = FindComponentNamed(*hit->object, "BrokenTreasure")) treasure->CallOperation("BoxHit");
+    if (Component* treasure = FindComponentNamed(*hit->object, "BrokenTreasure"))
+      treasure->CallOperation("BoxHit");
   }
 }
 
@@ -510,7 +533,9 @@ void Player::DoIdleAndShake() {
 
 // --- helpers ------------------------------------------------------------------------------------
 
-void Player::PlayJumpSound() { SoundManager::PlaySfx(jumpSound, jumpSoundVolume); }
+void Player::PlayJumpSound() {
+  SoundManager::PlaySfx(jumpSound, jumpSoundVolume);
+}
 
 void Player::SpawnAtFeet(Template effect) {
   if (effect) Pool::Spawn(*effect, gameObject().position());
@@ -540,8 +565,12 @@ void Player::AnimTrigger(std::string_view name) {
 void Player::MeleeAttack() {}
 void Player::RangeAttack(bool) {}
 void Player::Dogge(bool) {}
-bool Player::DashMotion() { return false; }
+bool Player::DashMotion() {
+  return false;
+}
 void Player::DashDamage() {}
-void Player::RememberDashStart() { lastPosX = gameObject().position().x; }
+void Player::RememberDashStart() {
+  lastPosX = gameObject().position().x;
+}
 
 INKBLADE_COMPONENT(Player)

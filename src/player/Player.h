@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "core/GameState.h"
-#include "engine/render/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/object/Component.h"
-#include "engine/object/Coroutine.h"
-#include "engine/render/Effects.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
+#include "engine/object/Coroutine.h"
 #include "engine/object/ObjectRef.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/object/Template.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Effects.h"
+#include "engine/render/SpriteRenderer.h"
 #include "player/Controller2D.h"
 #include "player/DamageInterfaces.h"
 
@@ -38,89 +38,89 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   using Template = const engine::ObjectTemplate*;
 
   // --- designer-set: movement -------------------------------------------------------------------
-  int ID = 1;                             ///< character number of this playable character
-  engine::ObjectRef centerPoint;          ///< a point at the body's centre, for others to aim at
-  float moveSpeed = 3;                    ///< running speed, units per second
-  float accelerationTimeAirborne = 0.2f;  ///< smoothing time of horizontal speed in the air, seconds
-  float accelerationTimeGrounded = 0.1f;  ///< smoothing time on the ground, seconds
-  float maxJumpHeight = 3;                ///< apex of a full jump, units
-  float minJumpHeight = 1;                ///< apex when the button is released at once, units
-  float timeToJumpApex = 0.4f;            ///< seconds from take-off to the apex of a full jump
-  int numberOfJumpMax = 1;                ///< jumps from one take-off, the ground jump included
-  Template JumpEffect = nullptr;          ///< spawned at the feet on every jump
-  Template landingFX = nullptr;           ///< spawned on landing
-  bool wallSlideJumpUp = false;           ///< enables the climbing wall jump
-  engine::Vec2 wallJumpClimb{};           ///< wall jump velocity when pushing into the wall
-  engine::Vec2 wallJumpOff{};             ///< wall jump velocity with no horizontal input
-  engine::Vec2 wallLeap{};                ///< wall jump velocity when pushing away from the wall
-  engine::LayerMask wallLayer;            ///< layers that count as slidable walls
-  float wallSlideSpeedHold = 0.15f;       ///< fastest slide while pushing into the wall, units per second
-  float wallSlideSpeedNoHold = 0.5f;      ///< fastest slide with no horizontal input
+  int ID = 1;                                ///< character number of this playable character
+  engine::ObjectRef centerPoint;             ///< a point at the body's centre, for others to aim at
+  float moveSpeed = 3;                       ///< running speed, units per second
+  float accelerationTimeAirborne = 0.2f;     ///< smoothing time of horizontal speed in the air, seconds
+  float accelerationTimeGrounded = 0.1f;     ///< smoothing time on the ground, seconds
+  float maxJumpHeight = 3;                   ///< apex of a full jump, units
+  float minJumpHeight = 1;                   ///< apex when the button is released at once, units
+  float timeToJumpApex = 0.4f;               ///< seconds from take-off to the apex of a full jump
+  int numberOfJumpMax = 1;                   ///< jumps from one take-off, the ground jump included
+  Template JumpEffect = nullptr;             ///< spawned at the feet on every jump
+  Template landingFX = nullptr;              ///< spawned on landing
+  bool wallSlideJumpUp = false;              ///< enables the climbing wall jump
+  engine::Vec2 wallJumpClimb{};              ///< wall jump velocity when pushing into the wall
+  engine::Vec2 wallJumpOff{};                ///< wall jump velocity with no horizontal input
+  engine::Vec2 wallLeap{};                   ///< wall jump velocity when pushing away from the wall
+  engine::LayerMask wallLayer;               ///< layers that count as slidable walls
+  float wallSlideSpeedHold = 0.15f;          ///< fastest slide while pushing into the wall, units per second
+  float wallSlideSpeedNoHold = 0.5f;         ///< fastest slide with no horizontal input
   float wallSlideSpeedLookOtherSide = 0.3f;  ///< fastest slide while pushing away from the wall
-  float wallStickTime = 0.25f;            ///< seconds stuck to a wall before letting go
+  float wallStickTime = 0.25f;               ///< seconds stuck to a wall before letting go
   engine::ObjectRef checkWallUp, checkWallDown;  ///< upper and lower body points the wall probes start from
-  bool allowSlideWall = false;            ///< wall sliding enabled at all
-  bool fb_useFallingDown = true;          ///< heavy landing after long falls enabled
-  float fd_TimeToActive = 1;              ///< seconds of falling that make a landing heavy
-  float fd_timeIdle = 1;                  ///< seconds the character is held after a heavy landing
+  bool allowSlideWall = false;                   ///< wall sliding enabled at all
+  bool fb_useFallingDown = true;                 ///< heavy landing after long falls enabled
+  float fd_TimeToActive = 1;                     ///< seconds of falling that make a landing heavy
+  float fd_timeIdle = 1;                         ///< seconds the character is held after a heavy landing
   Clip fb_sound = nullptr;
-  std::vector<Clip> jumpSound;            ///< one is picked at random per jump
+  std::vector<Clip> jumpSound;  ///< one is picked at random per jump
   float jumpSoundVolume = 0.5f, landSoundVolume = 0.5f, wallSlideSoundVolume = 0.5f;
   Clip landSound = nullptr, wallSlideSound = nullptr;
   float _eqTime = 0.1f, _eqSpeed = 60, _eqSize = 1;  ///< camera shake of heavy landings: s, per s, units
 
   // --- designer-set: health ---------------------------------------------------------------------
-  int maxHealth = 0;                      ///< health at the start and after a respawn
-  Template HurtEffect = nullptr;          ///< spawned at the hit point on each hurt
-  Template respawnFX = nullptr;           ///< instantiated at the respawn point
-  float rateGetDmg = 0.5f;                ///< length of the blink after a hurt, seconds
-  float knockbackForce = 10;              ///< horizontal push away from the attacker, units per second
+  int maxHealth = 0;              ///< health at the start and after a respawn
+  Template HurtEffect = nullptr;  ///< spawned at the hit point on each hurt
+  Template respawnFX = nullptr;   ///< instantiated at the respawn point
+  float rateGetDmg = 0.5f;        ///< length of the blink after a hurt, seconds
+  float knockbackForce = 10;      ///< horizontal push away from the attacker, units per second
   Clip respawnSound = nullptr;
   std::vector<Clip> hurtSound, deadSound;
   float hurtSoundVolume = 0.5f, deadSoundVolume = 0.5f;
-  Template blockHitFx = nullptr;          ///< spawned at blockHitFxPos when the shield blocks
+  Template blockHitFx = nullptr;  ///< spawned at blockHitFxPos when the shield blocks
   engine::ObjectRef blockHitFxPos;
   Clip blockSound = nullptr;
   engine::Ref<engine::SpriteRenderer> imageCharacterSprite;  ///< the picture tinted while blinking
-  engine::Color godBlinkColor{0.2f, 0.2f, 0.2f, 1};         ///< tint of the dark blink frames
+  engine::Color godBlinkColor{0.2f, 0.2f, 0.2f, 1};          ///< tint of the dark blink frames
 
   // --- designer-set: skills and dash (their behaviour comes with those features) ----------------
   bool GodMode = false;
-  int godmodeDamage = 50;       ///< dealt to an enemy touching the god-mode player
-  float godDamageRate = 0.5f;   ///< least seconds between two such hits
+  int godmodeDamage = 50;      ///< dealt to an enemy touching the god-mode player
+  float godDamageRate = 0.5f;  ///< least seconds between two such hits
   DoggeType doggeType = DoggeType::OverObject;
   engine::LayerMask doggeHitLayer;  ///< the controller's collisionMask while dashing
 
   // --- run-time state ---------------------------------------------------------------------------
   float gravity = 0, maxJumpVelocity = 0, minJumpVelocity = 0;  ///< derived at the first frame
-  engine::Vec3 velocity;        ///< units per second; z stays 0
+  engine::Vec3 velocity;                                        ///< units per second; z stays 0
   float velocityXSmoothing = 0;
-  engine::Vec2 input;           ///< x is -1, 0 or 1 from the move operations; y is -1 after FallDown
+  engine::Vec2 input;  ///< x is -1, 0 or 1 from the move operations; y is -1 after FallDown
   bool isFacingRight = true;
   int numberOfJumpLeft = 0;
   bool wallSliding = false;
   int wallDirX = 0;             ///< side of the wall: -1 left, 1 right, 0 none
   float timeToWallUnstick = 0;  ///< remaining stick time while on a wall, seconds
   bool allowCheckWall = true, firstContactWall = true, allowGrapNextWall = false, isSlidingStickWall = false;
-  float fd_timeCounter = 0;     ///< seconds of the current fall
+  float fd_timeCounter = 0;  ///< seconds of the current fall
   bool isPlayedLandSound = false;
   bool forceRunning = false;    ///< runner levels: input x is treated as 1
   bool forceStannding = false;  ///< held in place: no horizontal motion, no turning, no jumping
   engine::CoroutineHandle ForceStandingCoDo;
   engine::LayerMask _collisionMaskStore;
-  float mulSpeedc = 1;          ///< running speed multiplier
-  bool isBlinking = false;      ///< invulnerable and flashing
+  float mulSpeedc = 1;      ///< running speed multiplier
+  bool isBlinking = false;  ///< invulnerable and flashing
   bool isDead = false;
   bool isUsingShield = false;
   bool isHoldNormalBullet = false;
   bool isSkillAWorking = false, isSkillHidingWorking = false;
-  float lastGodDamage = 0;      ///< scaled time of the last god-mode hit, seconds
+  float lastGodDamage = 0;  ///< scaled time of the last god-mode hit, seconds
   engine::Vec2 doggeDirection;
   float lastPosX = 0;
 
   Controller2D* controller = nullptr;
   engine::Animator* anim = nullptr;
-  engine::AudioSource* soundFx = nullptr;       ///< the looped wall-slide sound
+  engine::AudioSource* soundFx = nullptr;  ///< the looped wall-slide sound
   engine::AudioSource* godAudioSource = nullptr;
   engine::AfterImageTrail* ghostSprite = nullptr;
 
@@ -164,7 +164,8 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   void AllowCheckWall();
 
   // --- health (PlayerHealth.cpp) ----------------------------------------------------------------
-  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator, engine::Vec3 hitPoint) override;
+  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator,
+                  engine::Vec3 hitPoint) override;
   void GiveHealth(int hearthToGive, engine::SceneObject* instigator);
   void Kill();
   void RespawnAt(engine::Vec2 pos);

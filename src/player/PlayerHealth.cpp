@@ -5,11 +5,11 @@
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/object/Object.h"
-#include "engine/physics/Physics.h"
 #include "engine/object/Pool.h"
 #include "engine/object/SceneObject.h"
-#include "engine/base/Time.h"
+#include "engine/physics/Physics.h"
 #include "player/Player.h"
 
 using namespace engine;
@@ -157,7 +157,9 @@ void Player::GameFinish() {
   input = {0, 0};
 }
 
-void Player::UseShield(bool use) { isUsingShield = use; }
+void Player::UseShield(bool use) {
+  isUsingShield = use;
+}
 
 void Player::GodModeOff() {
   if (godAudioSource) godAudioSource->SetVolume(0);
@@ -169,7 +171,8 @@ void Player::GodModeOff() {
 void Player::OnTriggerEnter2D(Collider2D& other) {
   if (!isPlaying_) return;
   SceneObject& object = other.gameObject();
-  if (Component* trigger = FindComponentNamed(object, "TriggerEvent")) trigger->CallOperation("OnContactPlayer");
+  if (Component* trigger = FindComponentNamed(object, "TriggerEvent"))
+    trigger->CallOperation("OnContactPlayer");
   if (Component* scroll = FindComponentNamed(object, "ScrollItem")) scroll->CallOperation("Collect");
 
   if (object.CompareTag("Checkpoint") && GameManager::Instance) {

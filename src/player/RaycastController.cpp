@@ -12,13 +12,16 @@ void RaycastController::Awake() {
   if (!boxcollider) boxcollider = gameObject().GetComponent<BoxCollider2D>();
 }
 
-void RaycastController::Start() { CalculateRaySpacing(); }
+void RaycastController::Start() {
+  CalculateRaySpacing();
+}
 
 bool RaycastController::ShrunkBounds(Rect& out) {
   if (!boxcollider) boxcollider = gameObject().GetComponent<BoxCollider2D>();  // added after this component
   if (!boxcollider) {
     if (!reportedMissingBox_)
-      Log::Error("RaycastController on '" + gameObject().Path() + "': field 'boxcollider' is not set and the "
+      Log::Error("RaycastController on '" + gameObject().Path() +
+                 "': field 'boxcollider' is not set and the "
                  "object has no BoxCollider2D; it moves without collisions");
     reportedMissingBox_ = true;
     Vec2 p = gameObject().position().xy();

@@ -2,11 +2,11 @@
 // The shared base of everything that moves by casting rays from the edges of its box collider instead of
 // using physics bodies: it keeps the ray origins at the corners of the box, shrunk by a thin skin, and the
 // spacing of the rays along the box's sides. Controller2D, moving platforms and falling blocks build on it.
-#include "engine/physics/Collider2D.h"
-#include "engine/object/Component.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/physics/Collider2D.h"
 
 /// The four corners of the shrunk box, world units.
 struct RaycastOrigins {

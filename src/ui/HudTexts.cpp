@@ -22,7 +22,9 @@ void Menu_StartScreen::Start() {
   }
 }
 
-void Menu_Gameover::OnEnable() { SetText(attemptTxt, "Attempt: " + std::to_string(GlobalValue::Attempt())); }
+void Menu_Gameover::OnEnable() {
+  SetText(attemptTxt, "Attempt: " + std::to_string(GlobalValue::Attempt()));
+}
 
 void Menu_Gameover::TryAgain() {
   if (GameManager::Instance) GameManager::Instance->ResetLevel();

@@ -7,9 +7,9 @@
 #include "core/GameMode.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
-#include "engine/object/Template.h"
 #include "core/SoundManager.h"
 #include "engine/base/Time.h"
+#include "engine/object/Template.h"
 #include "engine/object/World.h"
 
 using namespace engine;
@@ -129,7 +129,9 @@ Task MenuManager::ShowSaveMeLater() {
   Show(SaveMe, true);
 }
 
-void MenuManager::Gamefinish() { StartCoroutine(GameFinishSequence(2)); }
+void MenuManager::Gamefinish() {
+  StartCoroutine(GameFinishSequence(2));
+}
 
 Task MenuManager::GameFinishSequence(float time) {
   Show(GUI, false);
@@ -148,7 +150,9 @@ Task MenuManager::GameFinishSequence(float time) {
   if (SoundManager::Instance) SoundManager::PlayMusic(SoundManager::Instance->musicFinishPanel, false);
 }
 
-void MenuManager::GameOver() { StartCoroutine(GameOverSequence(2)); }
+void MenuManager::GameOver() {
+  StartCoroutine(GameOverSequence(2));
+}
 
 Task MenuManager::GameOverSequence(float time) {
   Show(GUI, false);
@@ -161,7 +165,9 @@ void MenuManager::ForceFinishLevel() {
   if (GameManager::Instance) GameManager::Instance->GameFinish(0);
 }
 
-void MenuManager::TurnController(bool turnOn) { Show(Controller, turnOn); }
+void MenuManager::TurnController(bool turnOn) {
+  Show(Controller, turnOn);
+}
 
 void MenuManager::TurnGUI(bool turnOn) {
   Show(GUI, turnOn && !(GameManager::Instance && GameManager::Instance->hideGUI));
@@ -230,8 +236,12 @@ void Menu_AskSaveMe::Continue() {
 
 // --- heads-up bits -----------------------------------------------------------------------------
 
-void KeyUI::Get() { gameObject().SendMessage("SetBool", std::string("got")); }
-void KeyUI::Used() { gameObject().SendMessage("SetTrigger", std::string("use")); }
+void KeyUI::Get() {
+  gameObject().SendMessage("SetBool", std::string("got"));
+}
+void KeyUI::Used() {
+  gameObject().SendMessage("SetTrigger", std::string("use"));
+}
 
 void FloatingText::SetText(const std::string& text, Color color) {
   SceneObject* target = floatingText ? floatingText.get() : &gameObject();

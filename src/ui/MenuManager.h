@@ -13,7 +13,8 @@ class MenuManager : public engine::Component {
  public:
   static inline MenuManager* Instance = nullptr;
 
-  engine::ObjectRef Startmenu, GUI, Gameover, GameFinish, GamePause, Controller, SaveMe, Loading, passLevelButton;
+  engine::ObjectRef Startmenu, GUI, Gameover, GameFinish, GamePause, Controller, SaveMe, Loading,
+      passLevelButton;
 
   void Pause();
   void TurnSound();
@@ -81,5 +82,7 @@ class FloatingText : public engine::Component {
  public:
   engine::ObjectRef floatingText;
   void SetText(const std::string& text, engine::Color color);
-  static void Declare(engine::TypeBuilder<FloatingText>& t) { t.Field("floatingText", &FloatingText::floatingText); }
+  static void Declare(engine::TypeBuilder<FloatingText>& t) {
+    t.Field("floatingText", &FloatingText::floatingText);
+  }
 };

@@ -3,8 +3,8 @@
 #include "camera/CameraFollow.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/object/Object.h"
+#include "engine/physics/Collider2D.h"
 #include "player/Player.h"
 
 using namespace engine;

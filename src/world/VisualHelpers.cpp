@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/SoundManager.h"
+#include "engine/base/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/base/Time.h"
 #include "player/Player.h"
 
 using namespace engine;
@@ -41,8 +41,12 @@ void AutoDisable::Declare(TypeBuilder<AutoDisable>& t) {
   t.Op("Disable", &AutoDisable::Disable);
 }
 
-void AutoDisable::OnEnable() { Invoke("Disable", time); }
-void AutoDisable::Disable() { gameObject().SetActive(false); }
+void AutoDisable::OnEnable() {
+  Invoke("Disable", time);
+}
+void AutoDisable::Disable() {
+  gameObject().SetActive(false);
+}
 
 void CheckpointLantern::Declare(TypeBuilder<CheckpointLantern>& t) {
   t.Field("litSprite", &CheckpointLantern::litSprite);

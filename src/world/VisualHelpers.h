@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
-#include "engine/render/Sprite.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/Sprite.h"
 
 /// Plays one animation of a sprite sheet on the object's sprite renderer (the first one when unnamed).
 class SpriteFlipBook : public engine::Component {

@@ -4,8 +4,8 @@
 #include "camera/CameraFollow.h"
 #include "camera/CameraZones.h"
 #include "core/GameManager.h"
-#include "engine/render/Camera.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "player/PlayerScene.h"
 
 using namespace engine;
@@ -18,11 +18,11 @@ TEST(FocusAreaTest, MovesExactlyAsFarAsTheBoxPushesIt) {
     Vec2 shift;
   };
   const Case cases[] = {
-      {{{-0.2f, 0.0f}, {0.2f, 1.0f}}, {0, 0}},        // inside: nothing moves
-      {{{0.6f, 0.0f}, {1.3f, 1.0f}}, {0.3f, 0}},      // past the right edge by 0.3
-      {{{-1.5f, 0.0f}, {-0.8f, 1.0f}}, {-0.5f, 0}},   // past the left edge by 0.5
-      {{{-0.2f, -0.4f}, {0.2f, 0.6f}}, {0, -0.4f}},   // below the bottom
-      {{{-0.2f, 2.5f}, {0.2f, 3.5f}}, {0, 0.5f}},     // above the top
+      {{{-0.2f, 0.0f}, {0.2f, 1.0f}}, {0, 0}},       // inside: nothing moves
+      {{{0.6f, 0.0f}, {1.3f, 1.0f}}, {0.3f, 0}},     // past the right edge by 0.3
+      {{{-1.5f, 0.0f}, {-0.8f, 1.0f}}, {-0.5f, 0}},  // past the left edge by 0.5
+      {{{-0.2f, -0.4f}, {0.2f, 0.6f}}, {0, -0.4f}},  // below the bottom
+      {{{-0.2f, 2.5f}, {0.2f, 3.5f}}, {0, 0.5f}},    // above the top
   };
   for (const auto& c : cases) {
     CameraFollow::FocusArea area({{-0.2f, 0}, {0.2f, 1}}, {2, 3});

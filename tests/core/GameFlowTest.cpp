@@ -151,8 +151,8 @@ TEST_F(GameFlowTest, LevelMusicByBandOfTenLevels) {
     std::vector<const AudioClip*> clips;
     const AudioClip* expected;
   };
-  for (const auto& k : {Case{25, {&a, &b, &c}, &c}, Case{25, {&a, &b}, &b}, Case{-1, {&a, &b}, &a}, Case{9, {&a, &b}, &a},
-                        Case{10, {&a, &b}, &b}}) {
+  for (const auto& k : {Case{25, {&a, &b, &c}, &c}, Case{25, {&a, &b}, &b}, Case{-1, {&a, &b}, &a},
+                        Case{9, {&a, &b}, &a}, Case{10, {&a, &b}, &b}}) {
     GlobalValue::levelPlaying = k.level;
     gm->backgroundMusics = k.clips;
     gm->StartGame();

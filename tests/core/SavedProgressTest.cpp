@@ -16,8 +16,9 @@ class SavedProgressTest : public testing_support::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    dir_ = std::filesystem::temp_directory_path() / ("inkblade-progress-" + std::to_string(::getpid()) + "-" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() /
+           ("inkblade-progress-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     ASSERT_TRUE(SaveStore::Open(dir_ / "progress.db"));
     GlobalValue::levelPlaying = -1;
@@ -103,5 +104,6 @@ TEST_F(SavedProgressTest, ResetAndUnlockAll) {
   reset.Reset();
   EXPECT_EQ(GlobalValue::SavedCoins(), 99999);
   EXPECT_EQ(GlobalValue::LevelHighest(), 1);
-  EXPECT_FALSE(GlobalValue::isSetDefaultValue()) << "the next main-menu start writes the first-run values again";
+  EXPECT_FALSE(GlobalValue::isSetDefaultValue())
+      << "the next main-menu start writes the first-run values again";
 }

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "engine/base/Time.h"
+#include "engine/object/Object.h"
+#include "engine/object/Template.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
-#include "engine/base/Log.h"
-#include "engine/object/Object.h"
-#include "engine/base/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/object/Template.h"
-#include "engine/base/Time.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

@@ -1,7 +1,4 @@
-#include "engine/audio/AudioMixer.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +8,7 @@
 #include <set>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -155,7 +153,8 @@ TEST_F(AudioMixerTest, MixPlaysAtTheClipsOwnRateAndPitch) {
     float pitch;
     size_t framesHeard;  // a 100 sample clip, mixed at 44100
   };
-  for (const Case& c : {Case{44100, 1, 100}, Case{22050, 1, 200}, Case{44100, 2, 50}, Case{88200, 0.5f, 100}}) {
+  for (const Case& c :
+       {Case{44100, 1, 100}, Case{22050, 1, 200}, Case{44100, 2, 50}, Case{88200, 0.5f, 100}}) {
     SCOPED_TRACE(testing::Message() << c.clipRate << " Hz at pitch " << c.pitch);
     AudioClip clip = MakeClip("short", 100, c.clipRate);
     VoiceId voice = AudioMixer::Play(&clip, 1, c.pitch);
@@ -199,8 +198,10 @@ class ScopedAudioDriver {
     setenv("SDL_AUDIODRIVER", driver, 1);
   }
   ~ScopedAudioDriver() {
-    if (saved_.empty()) unsetenv("SDL_AUDIODRIVER");
-    else setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+    if (saved_.empty())
+      unsetenv("SDL_AUDIODRIVER");
+    else
+      setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
   }
 
  private:
@@ -258,7 +259,8 @@ class AudioLibraryTest : public ::testing::Test {
     fs::remove_all(base_);
     WriteSound(base_ / "first/sounds/beep.json", Beep("0.1"));
     WriteSound(base_ / "first/sounds/ui/click.json", Beep("0.05"));
-    WriteSound(base_ / "first/sounds/broken.json", R"({"voices": [{"waveform": "sqare", "frequency": 440, "duration": 1}]})");
+    WriteSound(base_ / "first/sounds/broken.json",
+               R"({"voices": [{"waveform": "sqare", "frequency": 440, "duration": 1}]})");
     WriteSound(base_ / "second/sounds/beep.json", Beep("0.5"));
     WriteSound(base_ / "second/sounds/only_second.json", Beep("0.2"));
     WriteSound(base_ / "secret.json", Beep("0.3"));
@@ -301,8 +303,8 @@ TEST_F(AudioLibraryTest, BrokenOrUnknownSoundsLogOnce) {
 }
 
 TEST_F(AudioLibraryTest, NamesMayNotLeaveTheRoots) {
-  for (const char* name : {"../secret", "../../secret", "ui/../../secret", "/tmp/secret", "ui\\click", "C:/secret", "",
-                           "./beep", "ui//click", "linked"}) {
+  for (const char* name : {"../secret", "../../secret", "ui/../../secret", "/tmp/secret", "ui\\click",
+                           "C:/secret", "", "./beep", "ui//click", "linked"}) {
     SCOPED_TRACE(name);
     size_t before = Errors();
     EXPECT_EQ(AudioLibrary::Get(name), nullptr);

@@ -65,7 +65,8 @@ TEST_F(LifecycleTest, StepsRunInFrameOrder) {
   g_events.clear();
   StepWorld();
   StepWorld();
-  EXPECT_EQ(g_events, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
@@ -75,7 +76,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"spawner.Update", "late.Awake", "late.OnEnable"}));
   g_events.clear();
   StepWorld();
-  EXPECT_EQ(g_events, (std::vector<std::string>{"late.Start", "spawner.Update", "late.Update", "late.LateUpdate"}));
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"late.Start", "spawner.Update", "late.Update", "late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {

@@ -171,7 +171,8 @@ TEST_F(ObjectModelTest, DanglingReferenceIsReported) {
   Log::SetQuiet(true);
   Instantiate(*t, {0, 0, 0});
   Log::SetQuiet(false);
-  EXPECT_TRUE(Log::Contains("dangling.json: object 'A': component 'Lamp': field 'target': no object 'Missing'"));
+  EXPECT_TRUE(
+      Log::Contains("dangling.json: object 'A': component 'Lamp': field 'target': no object 'Missing'"));
 }
 
 TEST_F(ObjectModelTest, InstantiateUnderParentKeepsWorldPlacement) {

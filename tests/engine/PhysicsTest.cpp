@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/Collider2D.h"
 #include "engine/base/Log.h"
 #include "engine/object/Object.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody2D.h"

@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/tiled/TilemapFade.h"
 #include "engine//render/Camera.h"
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "engine/base/Time.h"
+#include "engine/object/Object.h"
+#include "engine/object/Template.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/base/Log.h"
-#include "engine/object/Object.h"
-#include "engine/base/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/object/Template.h"
-#include "engine/tiled/TilemapRenderer.h"
-#include "engine/base/Time.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/tiled/TilemapFade.h"
+#include "engine/tiled/TilemapRenderer.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

@@ -1,5 +1,3 @@
-#include "engine/object/SaveStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -25,6 +23,7 @@
 
 #include "engine/base/DataFolder.h"
 #include "engine/base/Log.h"
+#include "engine/object/SaveStore.h"
 
 namespace engine {
 namespace {
@@ -61,7 +60,8 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 std::vector<fs::path> DamagedFiles(const fs::path& dir) {
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename().string().find(".damaged-") != std::string::npos) found.push_back(entry.path());
+    if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+      found.push_back(entry.path());
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -77,7 +77,9 @@ void RunSql(const fs::path& file, const std::string& sql) {
   sqlite3_close(db);
 }
 
-bool SameFloat(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+bool SameFloat(float a, float b) {
+  return (std::isnan(a) && std::isnan(b)) || a == b;
+}
 
 class SaveStoreTest : public ::testing::Test {
  protected:
@@ -120,36 +122,90 @@ const ValueCase kValueCases[] = {
     {"IntMinimum", [] { SaveStore::SetInt("Low", INT_MIN); }, "Low", true, INT_MIN, -2147483648.0f, 1},
     {"IntMaximum", [] { SaveStore::SetInt("High", INT_MAX); }, "High", true, INT_MAX, 2147483648.0f, 1},
     {"IntZeroIsNotAbsent", [] { SaveStore::SetInt("Zero", 0); }, "Zero", true, 0, 0.0f, 1},
-    {"IntRoundsToNearestFloat", [] { SaveStore::SetInt("Big", 16777217); }, "Big", true, 16777217, 16777216.0f, 1},
+    {"IntRoundsToNearestFloat", [] { SaveStore::SetInt("Big", 16777217); }, "Big", true, 16777217,
+     16777216.0f, 1},
     {"FloatKeepsItsExactBits", [] { SaveStore::SetFloat("Volume", 0.1f); }, "Volume", true, 0, 0.1f, 1},
     {"FloatTruncatesUp", [] { SaveStore::SetFloat("Speed", 2.9f); }, "Speed", true, 2, 2.9f, 1},
     {"FloatTruncatesTowardZero", [] { SaveStore::SetFloat("Drift", -2.9f); }, "Drift", true, -2, -2.9f, 1},
-    {"HugeFloatClampsToIntMaximum", [] { SaveStore::SetFloat("Far", 1e20f); }, "Far", true, INT_MAX, 1e20f, 1},
-    {"HugeNegativeFloatClampsToIntMinimum", [] { SaveStore::SetFloat("Deep", -1e20f); }, "Deep", true, INT_MIN, -1e20f, 1},
+    {"HugeFloatClampsToIntMaximum", [] { SaveStore::SetFloat("Far", 1e20f); }, "Far", true, INT_MAX, 1e20f,
+     1},
+    {"HugeNegativeFloatClampsToIntMinimum", [] { SaveStore::SetFloat("Deep", -1e20f); }, "Deep", true,
+     INT_MIN, -1e20f, 1},
     {"Infinity", [] { SaveStore::SetFloat("Inf", kInf); }, "Inf", true, INT_MAX, kInf, 1},
-    {"NaNKeepsTheKeyAndReadsAsDefaultInt", [] { SaveStore::SetFloat("Odd", kNaN); }, "Odd", true, kIntDefault, kNaN, 1},
-    {"FloatReplacesInt", [] { SaveStore::SetInt("Coins", 5); SaveStore::SetFloat("Coins", 1.5f); }, "Coins", true, 1, 1.5f, 1},
-    {"IntReplacesFloat", [] { SaveStore::SetFloat("Coins", 1.5f); SaveStore::SetInt("Coins", 3); }, "Coins", true, 3, 3.0f, 1},
-    {"LastWriteWins", [] { SaveStore::SetInt("Coins", 1); SaveStore::SetInt("Coins", 2); }, "Coins", true, 2, 2.0f, 1},
-    {"KeysAreCaseSensitive", [] { SaveStore::SetInt("coins", 1); SaveStore::SetInt("Coins", 2); }, "coins", true, 1, 1.0f, 2},
-    {"OtherCaseIsAbsent", [] { SaveStore::SetInt("Coins", 2); }, "COINS", false, kIntDefault, kFloatDefault, 1},
-    {"NonAsciiCaseIsDistinct", [] { SaveStore::SetInt("M\xc3\xbcnze", 4); }, "M\xc3\x9cNZE", false, kIntDefault, kFloatDefault, 1},
+    {"NaNKeepsTheKeyAndReadsAsDefaultInt", [] { SaveStore::SetFloat("Odd", kNaN); }, "Odd", true, kIntDefault,
+     kNaN, 1},
+    {"FloatReplacesInt",
+     [] {
+       SaveStore::SetInt("Coins", 5);
+       SaveStore::SetFloat("Coins", 1.5f);
+     },
+     "Coins", true, 1, 1.5f, 1},
+    {"IntReplacesFloat",
+     [] {
+       SaveStore::SetFloat("Coins", 1.5f);
+       SaveStore::SetInt("Coins", 3);
+     },
+     "Coins", true, 3, 3.0f, 1},
+    {"LastWriteWins",
+     [] {
+       SaveStore::SetInt("Coins", 1);
+       SaveStore::SetInt("Coins", 2);
+     },
+     "Coins", true, 2, 2.0f, 1},
+    {"KeysAreCaseSensitive",
+     [] {
+       SaveStore::SetInt("coins", 1);
+       SaveStore::SetInt("Coins", 2);
+     },
+     "coins", true, 1, 1.0f, 2},
+    {"OtherCaseIsAbsent", [] { SaveStore::SetInt("Coins", 2); }, "COINS", false, kIntDefault, kFloatDefault,
+     1},
+    {"NonAsciiCaseIsDistinct", [] { SaveStore::SetInt("M\xc3\xbcnze", 4); }, "M\xc3\x9cNZE", false,
+     kIntDefault, kFloatDefault, 1},
     {"NonAsciiKey", [] { SaveStore::SetInt("M\xc3\xbcnze", 4); }, "M\xc3\xbcnze", true, 4, 4.0f, 1},
     {"EmptyKey", [] { SaveStore::SetInt("", 3); }, "", true, 3, 3.0f, 1},
     {"NullViewIsTheEmptyKey", [] { SaveStore::SetInt(std::string_view(), 3); }, "", true, 3, 3.0f, 1},
-    {"QuoteInKeyIsJustText", [] { SaveStore::SetInt("it's'); DROP TABLE entries; --", 8); }, "it's'); DROP TABLE entries; --", true, 8, 8.0f, 1},
-    {"DeleteKey", [] { SaveStore::SetInt("Coins", 5); SaveStore::DeleteKey("Coins"); }, "Coins", false, kIntDefault, kFloatDefault, 0},
-    {"DeleteKeyLeavesOthers", [] { SaveStore::SetInt("Coins", 5); SaveStore::DeleteKey("coins"); }, "Coins", true, 5, 5.0f, 1},
-    {"WriteAfterDelete", [] { SaveStore::SetInt("Coins", 5); SaveStore::DeleteKey("Coins"); SaveStore::SetFloat("Coins", 0.5f); }, "Coins", true, 0, 0.5f, 1},
-    {"DeleteAll", [] { SaveStore::SetInt("Coins", 5); SaveStore::SetFloat("Volume", 0.5f); SaveStore::DeleteAll(); }, "Volume", false, kIntDefault, kFloatDefault, 0},
+    {"QuoteInKeyIsJustText", [] { SaveStore::SetInt("it's'); DROP TABLE entries; --", 8); },
+     "it's'); DROP TABLE entries; --", true, 8, 8.0f, 1},
+    {"DeleteKey",
+     [] {
+       SaveStore::SetInt("Coins", 5);
+       SaveStore::DeleteKey("Coins");
+     },
+     "Coins", false, kIntDefault, kFloatDefault, 0},
+    {"DeleteKeyLeavesOthers",
+     [] {
+       SaveStore::SetInt("Coins", 5);
+       SaveStore::DeleteKey("coins");
+     },
+     "Coins", true, 5, 5.0f, 1},
+    {"WriteAfterDelete",
+     [] {
+       SaveStore::SetInt("Coins", 5);
+       SaveStore::DeleteKey("Coins");
+       SaveStore::SetFloat("Coins", 0.5f);
+     },
+     "Coins", true, 0, 0.5f, 1},
+    {"DeleteAll",
+     [] {
+       SaveStore::SetInt("Coins", 5);
+       SaveStore::SetFloat("Volume", 0.5f);
+       SaveStore::DeleteAll();
+     },
+     "Volume", false, kIntDefault, kFloatDefault, 0},
 };
 
-void PrintTo(const ValueCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const ValueCase& test, std::ostream* out) {
+  *out << test.name;
+}
 
 enum class Backing { Memory, FileReopened };
-void PrintTo(Backing backing, std::ostream* out) { *out << (backing == Backing::Memory ? "memory" : "file, reopened"); }
+void PrintTo(Backing backing, std::ostream* out) {
+  *out << (backing == Backing::Memory ? "memory" : "file, reopened");
+}
 
-class SaveStoreValueTest : public SaveStoreTest, public ::testing::WithParamInterface<std::tuple<Backing, ValueCase>> {};
+class SaveStoreValueTest : public SaveStoreTest,
+                           public ::testing::WithParamInterface<std::tuple<Backing, ValueCase>> {};
 
 TEST_P(SaveStoreValueTest, ReadsBackWhatWasWritten) {
   const auto& [backing, test] = GetParam();
@@ -173,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveStoreValueTest,
                          ::testing::Combine(::testing::Values(Backing::Memory, Backing::FileReopened),
                                             ::testing::ValuesIn(kValueCases)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == Backing::Memory ? "Memory_" : "File_") +
+                           return std::string(std::get<0>(info.param) == Backing::Memory ? "Memory_"
+                                                                                         : "File_") +
                                   std::get<1>(info.param).name;
                          });
 
@@ -356,7 +413,8 @@ TEST_F(SaveStoreTest, AWriteOnAFullDiskIsLoggedAndTheOldValueKept) {
     SaveStore::SetInt("Coins", 1);
     std::error_code error;
     uintmax_t largest = 0;
-    for (const char* suffix : {"", "-wal"}) largest = std::max(largest, fs::file_size(file.string() + suffix, error));
+    for (const char* suffix : {"", "-wal"})
+      largest = std::max(largest, fs::file_size(file.string() + suffix, error));
     const rlimit limit{static_cast<rlim_t>(largest), static_cast<rlim_t>(largest)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(11);
     Log::Clear();
@@ -370,7 +428,8 @@ TEST_F(SaveStoreTest, AWriteOnAFullDiskIsLoggedAndTheOldValueKept) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "the writer crashed on a full disk";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 open, 11 limit, 12 no error naming the key, 13 value lost, 14 refused key kept";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10 open, 11 limit, 12 no error naming the key, 13 value lost, 14 refused key kept";
 
   ASSERT_TRUE(SaveStore::Open(file));
   EXPECT_EQ(SaveStore::GetInt("Coins", 0), 1);
@@ -401,7 +460,8 @@ struct DamageCase {
 };
 
 const DamageCase kDamageCases[] = {
-    {"GarbageBytes", [](const fs::path&) { return std::string("this is not a database\n") + std::string(5000, '\x5a'); }},
+    {"GarbageBytes",
+     [](const fs::path&) { return std::string("this is not a database\n") + std::string(5000, '\x5a'); }},
     {"TruncatedStore",
      [](const fs::path& scratch) {
        const std::string whole = RealStoreBytes(scratch);
@@ -417,7 +477,9 @@ const DamageCase kDamageCases[] = {
     {"AnotherProgramsDatabase", ForeignDatabaseBytes},
 };
 
-void PrintTo(const DamageCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const DamageCase& test, std::ostream* out) {
+  *out << test.name;
+}
 
 class SaveStoreDamageTest : public SaveStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -433,7 +495,8 @@ TEST_P(SaveStoreDamageTest, IsMovedAsideUnchangedAndAFreshStoreStarts) {
   EXPECT_TRUE(SaveStore::All().empty());
   const auto aside = DamagedFiles(dir.Path());
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_TRUE(std::regex_match(aside[0].filename().string(), std::regex(R"(progress\.db\.damaged-\d{8}-\d{6})")))
+  EXPECT_TRUE(
+      std::regex_match(aside[0].filename().string(), std::regex(R"(progress\.db\.damaged-\d{8}-\d{6})")))
       << aside[0];
   EXPECT_TRUE(ReadBytes(aside[0]) == damaged) << "the damaged file must be kept exactly as found";
   EXPECT_TRUE(Log::Contains(file.string()));
@@ -486,7 +549,8 @@ TEST_F(SaveStoreTest, AnEarlierDamagedFileIsNeverReplaced) {
   for (const auto& path : aside)
     if (ReadBytes(path) == "garbage") {
       ++newOnes;
-      EXPECT_TRUE(std::regex_match(path.filename().string(), std::regex(R"(progress\.db\.damaged-\d{8}-\d{6}-1)")))
+      EXPECT_TRUE(
+          std::regex_match(path.filename().string(), std::regex(R"(progress\.db\.damaged-\d{8}-\d{6}-1)")))
           << path;
     }
   EXPECT_EQ(newOnes, 1);

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Resources.h"
 #include "engine/object/Object.h"
 #include "engine/object/Pool.h"
-#include "engine/base/Resources.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Template.h"
 #include "support/WorldFixture.h"

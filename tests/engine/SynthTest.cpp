@@ -1,5 +1,3 @@
-#include "engine/audio/Synth.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,9 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
-#include <nlohmann/json.hpp>
+#include "engine/audio/Synth.h"
 
 namespace engine {
 namespace {
@@ -41,7 +40,8 @@ double Rms(const std::vector<int16_t>& samples, size_t begin = 0, size_t end = S
 
 int Peak(const std::vector<int16_t>& samples, size_t begin = 0, size_t end = SIZE_MAX) {
   int peak = 0;
-  for (size_t i = begin; i < std::min(end, samples.size()); ++i) peak = std::max(peak, std::abs(int(samples[i])));
+  for (size_t i = begin; i < std::min(end, samples.size()); ++i)
+    peak = std::max(peak, std::abs(int(samples[i])));
   return peak;
 }
 
@@ -58,8 +58,11 @@ json Sine(double frequency, double duration, double start = 0) {
 }
 
 json Music(json tracks, double tempo = 120, bool loop = true) {
-  return {{"music", {{"tempo", tempo}, {"loop", loop}, {"instruments", {{"lead", {{"waveform", "square"}}}}},
-                     {"tracks", tracks}}}};
+  return {{"music",
+           {{"tempo", tempo},
+            {"loop", loop},
+            {"instruments", {{"lead", {{"waveform", "square"}}}}},
+            {"tracks", tracks}}}};
 }
 
 // ---- lengths ------------------------------------------------------------------------------
@@ -78,8 +81,9 @@ TEST(SynthTest, ClipsLastAsLongAsTheirDescription) {
       // 120 BPM, 4 steps a beat: a step is 1/8 s.
       {"music: sum of note lengths", Music({{{"instrument", "lead"}, {"notes", "C4 4, r 4"}}}), 44100},
       {"music: bars as a list", Music({{{"instrument", "lead"}, {"notes", {"C4 4, E4 4", "G4 8"}}}}), 88200},
-      {"music: longest track", Music({{{"instrument", "lead"}, {"notes", "C4 8"}}, {{"instrument", "lead"}, {"notes", "C5 16"}}},
-                                     120, false),
+      {"music: longest track",
+       Music({{{"instrument", "lead"}, {"notes", "C4 8"}}, {{"instrument", "lead"}, {"notes", "C5 16"}}}, 120,
+             false),
        88200},
       {"music: tempo", Music({{{"instrument", "lead"}, {"notes", "C4 4"}}}, 60), 44100},
       {"music: repeated pattern", json::parse(R"({"music": {"tempo": 150, "patterns": {"riff": "C4 1, r 1"},
@@ -97,7 +101,9 @@ TEST(SynthTest, ClipsLastAsLongAsTheirDescription) {
 }
 
 TEST(SynthTest, NonLoopingMusicKeepsItsEchoTail) {
-  json description = Music({{{"instrument", "lead"}, {"notes", "C5 4"}, {"echo", {{"delay", 0.25}, {"feedback", 0.5}}}}}, 120, false);
+  json description =
+      Music({{{"instrument", "lead"}, {"notes", "C5 4"}, {"echo", {{"delay", 0.25}, {"feedback", 0.5}}}}},
+            120, false);
   auto sound = RenderOk(description);
   ASSERT_GT(sound.samples.size(), 22050u);
   EXPECT_GT(Rms(sound.samples, 22050, 22050 + 11025), 0.01) << "the first echo, after the note, is missing";
@@ -105,7 +111,8 @@ TEST(SynthTest, NonLoopingMusicKeepsItsEchoTail) {
 
 TEST(SynthTest, LoopingMusicWrapsEchoesIntoItsStart) {
   // The only note is at the end; its echo must be heard at the start of the next pass.
-  json description = Music({{{"instrument", "lead"}, {"notes", "r 12, C5 4"}, {"echo", {{"delay", 0.1}, {"feedback", 0.4}}}}});
+  json description = Music(
+      {{{"instrument", "lead"}, {"notes", "r 12, C5 4"}, {"echo", {{"delay", 0.1}, {"feedback", 0.4}}}}});
   auto sound = RenderOk(description);
   EXPECT_TRUE(sound.loop);
   ASSERT_EQ(sound.samples.size(), 88200u);
@@ -157,7 +164,8 @@ TEST(SynthTest, NoteNames) {
   EXPECT_NEAR(*Synth::NoteFrequency("A0"), 27.5, 1e-9);
   EXPECT_NEAR(*Synth::NoteFrequency("Bb3"), *Synth::NoteFrequency("A#3"), 1e-9);
   EXPECT_NEAR(*Synth::NoteFrequency("C#5") * std::pow(2.0, -1.0 / 12), *Synth::NoteFrequency("C5"), 1e-9);
-  for (const char* bad : {"H4", "A", "4", "A#", "Cx4", "A44", "", "r"}) EXPECT_FALSE(Synth::NoteFrequency(bad)) << bad;
+  for (const char* bad : {"H4", "A", "4", "A#", "Cx4", "A44", "", "r"})
+    EXPECT_FALSE(Synth::NoteFrequency(bad)) << bad;
 }
 
 TEST(SynthTest, EnvelopeShapesTheVolume) {
@@ -194,7 +202,8 @@ TEST(SynthTest, FiltersRemoveTheOtherEnd) {
   json bright = {{"waveform", "square"}, {"frequency", 3000}, {"duration", 0.3}};
   json dull = bright;
   dull["filter"] = {{"type", "lowpass"}, {"cutoff", 300}};
-  EXPECT_LT(Rms(RenderOk({{"voices", {dull}}}).samples), 0.25 * Rms(RenderOk({{"voices", {bright}}}).samples));
+  EXPECT_LT(Rms(RenderOk({{"voices", {dull}}}).samples),
+            0.25 * Rms(RenderOk({{"voices", {bright}}}).samples));
 
   json low = Sine(80, 0.3);
   json thin = low;
@@ -213,7 +222,8 @@ TEST(SynthTest, NoiseIsLoudAndSeeded) {
   pitched["frequency"] = 1000;  // a new value a thousand times a second: mostly low rumble
   auto rumble = RenderOk({{"voices", {pitched}}});
   EXPECT_GT(Rms(rumble.samples), 0.15);
-  EXPECT_LT(Crossings(rumble.samples, 0, rumble.samples.size()), Crossings(first.samples, 0, first.samples.size()) / 4);
+  EXPECT_LT(Crossings(rumble.samples, 0, rumble.samples.size()),
+            Crossings(first.samples, 0, first.samples.size()) / 4);
 }
 
 TEST(SynthTest, DrumHits) {
@@ -228,7 +238,8 @@ TEST(SynthTest, DrumHits) {
 
 TEST(SynthTest, ChordPlaysEveryNote) {
   auto render = [](const char* notes) {
-    json description = json::parse(R"({"music": {"tempo": 120, "instruments": {"pad": {"waveform": "sine", "volume": 0.2}},
+    json description =
+        json::parse(R"({"music": {"tempo": 120, "instruments": {"pad": {"waveform": "sine", "volume": 0.2}},
                                        "tracks": [{"instrument": "pad"}]}})");
     description["music"]["tracks"][0]["notes"] = notes;
     return RenderOk(description).samples;
@@ -264,7 +275,8 @@ TEST(SynthTest, BadDescriptionsNameTheField) {
   noDuration.erase("duration");
   json patterns = track("@a");
   patterns["music"]["patterns"] = {{"a", "C4 1, @b"}, {"b", "@a"}};
-  json mismatch = Music({{{"instrument", "lead"}, {"notes", "C4 4"}}, {{"instrument", "lead"}, {"notes", "C4 2"}}});
+  json mismatch =
+      Music({{{"instrument", "lead"}, {"notes", "C4 4"}}, {{"instrument", "lead"}, {"notes", "C4 2"}}});
   json noTempo = track("C4 1");
   noTempo["music"].erase("tempo");
 
@@ -278,12 +290,15 @@ TEST(SynthTest, BadDescriptionsNameTheField) {
       {with("envelope", {{"sustain", 2}}), "voices[1].envelope.sustain: must be between 0 and 1"},
       {with("slide", {{"to", 880}, {"semitones", 3}}), "voices[1].slide: give either"},
       {with("slide", {{"to", 880}, {"curve", "wobbly"}}), "voices[1].slide.curve: unknown curve 'wobbly'"},
-      {with("filter", {{"type", "bandpass"}, {"cutoff", 100}}), "voices[1].filter.type: unknown filter type 'bandpass'"},
+      {with("filter", {{"type", "bandpass"}, {"cutoff", 100}}),
+       "voices[1].filter.type: unknown filter type 'bandpass'"},
       {with("filter", {{"type", "lowpass"}}), "voices[1].filter.cutoff: missing"},
       {with("vibrato", 5), "voices[1].vibrato: expected an object"},
-      {{{"voices", {{{"waveform", "sine"}, {"duty", 0.3}, {"frequency", 440}, {"duration", 0.1}}}}}, "voices[0].duty: only square"},
+      {{{"voices", {{{"waveform", "sine"}, {"duty", 0.3}, {"frequency", 440}, {"duration", 0.1}}}}},
+       "voices[0].duty: only square"},
       {{{"voices", {{{"waveform", "sine"}, {"duration", 0.1}}}}}, "voices[0].frequency: missing"},
-      {{{"voices", {{{"waveform", "noise"}, {"duration", 0.1}, {"slide", {{"semitones", 3}}}}}}}, "voices[0].slide: white noise"},
+      {{{"voices", {{{"waveform", "noise"}, {"duration", 0.1}, {"slide", {{"semitones", 3}}}}}}},
+       "voices[0].slide: white noise"},
       {{{"voices", json::array()}}, "voices: expected a list"},
       {{{"voices", {square}}, {"sampleRate", 100}}, "sampleRate: must be between 8000 and 96000"},
       {{{"voices", {square}}, {"volme", 1}}, "volme: unknown field"},
@@ -299,7 +314,8 @@ TEST(SynthTest, BadDescriptionsNameTheField) {
       {track("C4 2", {{"instrument", "piano"}}), "music.tracks[0].instrument: no instrument named 'piano'"},
       {track("x 2"), "music.tracks[0].notes: 'x' hits need the instrument to have a \"frequency\""},
       {track(7), "music.tracks[0].notes: expected a string of notes"},
-      {track("C4 2", {{"echo", {{"feedback", 1.5}}}}), "music.tracks[0].echo.feedback: must be between 0 and 0.9"},
+      {track("C4 2", {{"echo", {{"feedback", 1.5}}}}),
+       "music.tracks[0].echo.feedback: must be between 0 and 0.9"},
       {patterns, "music.patterns.a: patterns nest too deeply"},
       {mismatch, "music.tracks[1].notes: a looping piece needs every track the same length"},
   };
@@ -314,13 +330,16 @@ TEST(SynthTest, RenderFileNamesTheFile) {
   fs::path folder = fs::temp_directory_path() / ("inkblade_synth_test_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   std::ofstream(folder / "broken.json") << "{ \"voices\": [ { \"waveform\": \"sine\", } ] }";
-  std::ofstream(folder / "sqare.json") << R"({"voices": [{"waveform": "sqare", "frequency": 440, "duration": 0.1}]})";
+  std::ofstream(folder / "sqare.json")
+      << R"({"voices": [{"waveform": "sqare", "frequency": 440, "duration": 0.1}]})";
   std::string error;
   EXPECT_FALSE(Synth::RenderFile(folder / "broken.json", error));
   EXPECT_NE(error.find((folder / "broken.json").string() + ": not valid JSON"), std::string::npos) << error;
   EXPECT_FALSE(Synth::RenderFile(folder / "sqare.json", error));
-  EXPECT_EQ(error, (folder / "sqare.json").string() +
-                       ": voices[0].waveform: unknown waveform 'sqare' (expected sine, square, triangle, saw or noise)");
+  EXPECT_EQ(
+      error,
+      (folder / "sqare.json").string() +
+          ": voices[0].waveform: unknown waveform 'sqare' (expected sine, square, triangle, saw or noise)");
   EXPECT_FALSE(Synth::RenderFile(folder / "missing.json", error));
   EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos) << error;
   fs::remove_all(folder);
@@ -330,7 +349,8 @@ TEST(SynthTest, RenderFileNamesTheFile) {
 
 std::vector<std::filesystem::path> ShippedSounds() {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(INKBLADE_ASSETS) / "sounds"))
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::filesystem::path(INKBLADE_ASSETS) / "sounds"))
     if (entry.path().extension() == ".json") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
@@ -339,10 +359,12 @@ std::vector<std::filesystem::path> ShippedSounds() {
 TEST(SynthTest, TheGameHasEverySoundItPlays) {
   std::set<std::string> shipped;
   for (const auto& file : ShippedSounds()) shipped.insert(file.stem().string());
-  for (const char* name : {"jump", "double_jump", "land", "heavy_land", "hurt", "death", "coin", "dart_throw", "dart_hit",
-                           "sword_swing_1", "sword_swing_2", "sword_swing_3", "shield_block", "dash", "checkpoint",
-                           "button_click", "purchase", "not_enough_coins", "game_over", "level_finished", "respawn",
-                           "wall_slide", "music_menu", "music_level_a", "music_level_b"})
+  for (const char* name :
+       {"jump",         "double_jump",    "land",       "heavy_land",    "hurt",          "death",
+        "coin",         "dart_throw",     "dart_hit",   "sword_swing_1", "sword_swing_2", "sword_swing_3",
+        "shield_block", "dash",           "checkpoint", "button_click",  "purchase",      "not_enough_coins",
+        "game_over",    "level_finished", "respawn",    "wall_slide",    "music_menu",    "music_level_a",
+        "music_level_b"})
     EXPECT_TRUE(shipped.count(name)) << name << ".json is missing from assets/sounds";
 }
 
@@ -367,7 +389,8 @@ TEST(SynthTest, EveryShippedSoundRendersCleanly) {
     }
     EXPECT_GT(Rms(s), 0.03) << "too quiet";
     EXPECT_LT(Rms(s), 0.4) << "too loud";
-    size_t railed = size_t(std::count_if(s.begin(), s.end(), [](int16_t v) { return std::abs(int(v)) >= 32700; }));
+    size_t railed =
+        size_t(std::count_if(s.begin(), s.end(), [](int16_t v) { return std::abs(int(v)) >= 32700; }));
     EXPECT_LT(railed, s.size() / 1000 + 1) << "clipping";
     if (sound->loop) {
       // The wrap from the last sample to the first must be no bigger a jump than the clip makes anyway.

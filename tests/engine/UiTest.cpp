@@ -1,20 +1,19 @@
 // The interface: layout, hit testing through groups, pointers and touches, buttons, sliders, fades,
 // keyboard and gamepad navigation, fill shapes, text wrapping and drawing.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/render/Graphics.h"
-#include "engine/object/Object.h"
-#include "engine/render/Sprite.h"
-#include "engine/object/Template.h"
 #include "engine/base/Time.h"
+#include "engine/object/Object.h"
+#include "engine/object/Template.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiEvents.h"
@@ -51,7 +50,9 @@ class Probe : public Component, public IPointerHandler {
   }
 
  private:
-  void Note(const char* what, const PointerEvent& e) { heard.push_back(std::string(what) + " " + std::to_string(e.pointerId)); }
+  void Note(const char* what, const PointerEvent& e) {
+    heard.push_back(std::string(what) + " " + std::to_string(e.pointerId));
+  }
 };
 
 /// A target for click actions.
@@ -137,8 +138,20 @@ TEST_F(UiTest, AnchorsPivotsAndSizesPlaceWidgets) {
       {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 40}, {{1170, 10}, {1270, 50}}},
       {"stretched with an inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {{20, 10}, {1260, 710}}},
       {"bar along the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 16}, {0, 80}, {{0, 624}, {1280, 704}}},
-      {"top-left pivot on the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {60, 30}, {{640, 360}, {700, 390}}},
-      {"pivot moved by position", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {100, 50}, {60, 30}, {{680, 280}, {740, 310}}},
+      {"top-left pivot on the centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 1},
+       {0, 0},
+       {60, 30},
+       {{640, 360}, {700, 390}}},
+      {"pivot moved by position",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {1, 0},
+       {100, 50},
+       {60, 30},
+       {{680, 280}, {740, 310}}},
   };
   auto& canvas = Canvas();
   auto& o = scene().CreateObject("W", &canvas);
@@ -159,7 +172,7 @@ TEST_F(UiTest, AnchorsPivotsAndSizesPlaceWidgets) {
 TEST_F(UiTest, ChildrenLayOutInsideTheirParentAndFollowItsScale) {
   auto& canvas = Canvas();
   auto& panel = Box(canvas, "Panel", 100, 100, 400, 200);  // screen (100,100)-(500,300)
-  auto& holder = scene().CreateObject("Holder", &panel);  // no UiRect: covers the panel
+  auto& holder = scene().CreateObject("Holder", &panel);   // no UiRect: covers the panel
   auto& label = scene().CreateObject("Label", &holder);
   auto& lr = label.AddComponent<UiRect>();
   lr.SetAnchors({0.5f, 0}, {0.5f, 0});
@@ -217,13 +230,14 @@ TEST_F(UiTest, TouchesStopAtBlockingGroupsAndPassThroughOthers) {
   };
   const Case cases[] = {
       {true, true, false, "Button", 1, 0},
-      {false, true, false, "Back", 0, 1},   // passes the touch to what lies beneath
+      {false, true, false, "Back", 0, 1},    // passes the touch to what lies beneath
       {true, false, false, "Button", 0, 0},  // blocks, but its button does not react
       {false, false, false, "Back", 0, 1},
       {false, false, true, "Button", 1, 0},  // a group that ignores its parents starts afresh
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("blocks ") + (c.blocks ? "yes" : "no") + ", interactable " + (c.interactable ? "yes" : "no"));
+    SCOPED_TRACE(std::string("blocks ") + (c.blocks ? "yes" : "no") + ", interactable " +
+                 (c.interactable ? "yes" : "no"));
     World::Get().Reset();
     UiEvents::Reset();
     auto& canvas = Canvas();
@@ -261,8 +275,11 @@ TEST_F(UiTest, TopmostWidgetIsHitFirst) {
     Vec2 at;
     const char* hit;
   };
-  const Case cases[] = {{{250, 250}, "HighBox"}, {{150, 150}, "LowSecond"}, {{80, 80}, "LowFirst"},
-                        {{30, 30}, "Child"},     {{700, 700}, "nothing"}};
+  const Case cases[] = {{{250, 250}, "HighBox"},
+                        {{150, 150}, "LowSecond"},
+                        {{80, 80}, "LowFirst"},
+                        {{30, 30}, "Child"},
+                        {{700, 700}, "nothing"}};
   for (const auto& c : cases) EXPECT_EQ(NameOf(UiEvents::Raycast(c.at)), c.hit) << c.at.x << "," << c.at.y;
 
   highBox.SetActive(false);
@@ -544,8 +561,8 @@ TEST_F(UiTest, BadClickActionsAreReportedWithTheirField) {
   };
   Log::SetQuiet(true);
   for (const auto& c : cases) {
-    auto data = nlohmann::json::parse(std::string(R"({"name":"B","components":[{"type":"UiButton","onClick":)") +
-                                      c.onClick + "}]}");
+    auto data = nlohmann::json::parse(
+        std::string(R"({"name":"B","components":[{"type":"UiButton","onClick":)") + c.onClick + "}]}");
     std::vector<std::string> errors;
     auto t = Templates::FromJson(data, "bad.json", errors);
     ASSERT_FALSE(errors.empty()) << c.onClick;
@@ -690,7 +707,9 @@ class UiNavigationTest : public UiTest {
     e.caxis.value = Sint16(value * 32767);
     UiNavigation::HandleEvent(e);
   }
-  static std::string Selected() { return UiNavigation::Selected() ? UiNavigation::Selected()->gameObject().name : "none"; }
+  static std::string Selected() {
+    return UiNavigation::Selected() ? UiNavigation::Selected()->gameObject().name : "none";
+  }
   std::vector<std::string> clicked;
 };
 
@@ -708,12 +727,10 @@ TEST_F(UiNavigationTest, ArrowsMoveToTheNearestButtonAndEnterPressesIt) {
   };
   const Step steps[] = {
       {SDL_SCANCODE_RIGHT, "Left"},  // nothing selected: starts at the top-left
-      {SDL_SCANCODE_RIGHT, "Middle"},
-      {SDL_SCANCODE_DOWN, "Below"},
+      {SDL_SCANCODE_RIGHT, "Middle"},   {SDL_SCANCODE_DOWN, "Below"},
       {SDL_SCANCODE_RIGHT, "FarRight"},  // straight ahead, though Right is nearer
       {SDL_SCANCODE_UP, "Right"},        // nothing within 45 degrees: the nearest further up
-      {SDL_SCANCODE_LEFT, "Middle"},
-      {SDL_SCANCODE_UP, "Middle"},  // nothing above
+      {SDL_SCANCODE_LEFT, "Middle"},    {SDL_SCANCODE_UP, "Middle"},  // nothing above
   };
   for (const auto& s : steps) {
     Key(s.key);
@@ -790,10 +807,13 @@ TEST(UiGeometryTest, LinearFillShowsThePartFromItsOrigin) {
 }
 
 namespace {
-float Cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float Cross(Vec2 a, Vec2 b, Vec2 p) {
+  return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 bool FanContains(const std::vector<UiVertex>& fan, Vec2 p) {
   for (size_t i = 1; i + 1 < fan.size(); ++i) {
-    float d1 = Cross(fan[0].position, fan[i].position, p), d2 = Cross(fan[i].position, fan[i + 1].position, p),
+    float d1 = Cross(fan[0].position, fan[i].position, p),
+          d2 = Cross(fan[i].position, fan[i + 1].position, p),
           d3 = Cross(fan[i + 1].position, fan[0].position, p);
     if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
   }
@@ -801,7 +821,8 @@ bool FanContains(const std::vector<UiVertex>& fan, Vec2 p) {
 }
 float FanArea(const std::vector<UiVertex>& fan) {
   float area = 0;
-  for (size_t i = 1; i + 1 < fan.size(); ++i) area += std::fabs(Cross(fan[0].position, fan[i].position, fan[i + 1].position)) / 2;
+  for (size_t i = 1; i + 1 < fan.size(); ++i)
+    area += std::fabs(Cross(fan[0].position, fan[i].position, fan[i + 1].position)) / 2;
   return area;
 }
 }  // namespace
@@ -818,8 +839,20 @@ TEST(UiGeometryTest, RadialFillSweepsFromItsOriginInItsDirection) {
     float area;
   };
   const Case cases[] = {
-      {"quarter from the bottom, clockwise", 0.25f, 0, true, {{25, 75}}, {{75, 75}, {25, 25}, {75, 25}}, 2500},
-      {"quarter from the bottom, anticlockwise", 0.25f, 0, false, {{75, 75}}, {{25, 75}, {25, 25}, {75, 25}}, 2500},
+      {"quarter from the bottom, clockwise",
+       0.25f,
+       0,
+       true,
+       {{25, 75}},
+       {{75, 75}, {25, 25}, {75, 25}},
+       2500},
+      {"quarter from the bottom, anticlockwise",
+       0.25f,
+       0,
+       false,
+       {{75, 75}},
+       {{25, 75}, {25, 25}, {75, 25}},
+       2500},
       {"half from the top, clockwise", 0.5f, 2, true, {{75, 25}, {75, 75}}, {{25, 25}, {25, 75}}, 5000},
       {"eighth from the right", 0.125f, 1, true, {{90, 60}}, {{60, 90}, {90, 40}}, 1250},
       {"three quarters from the left", 0.75f, 3, true, {{25, 25}, {75, 25}, {75, 75}}, {{25, 75}}, 7500},
@@ -841,8 +874,8 @@ TEST(UiGeometryTest, RadialFillSweepsFromItsOriginInItsDirection) {
 TEST(UiGeometryTest, NineSliceKeepsCornersAndShrinksThemWhenCramped) {
   auto parts = UiGeometry::NineSlice({{0, 0}, {100, 60}}, {30, 30}, {10, 10, 10, 10}, 1);
   ASSERT_EQ(parts.size(), 9u);
-  EXPECT_EQ(parts[0].screen.max, (Vec2{10, 10}));                            // top-left corner keeps 10 px
-  EXPECT_EQ(parts[4].screen.min, (Vec2{10, 10}));                            // the middle stretches
+  EXPECT_EQ(parts[0].screen.max, (Vec2{10, 10}));  // top-left corner keeps 10 px
+  EXPECT_EQ(parts[4].screen.min, (Vec2{10, 10}));  // the middle stretches
   EXPECT_EQ(parts[4].screen.max, (Vec2{90, 50}));
   EXPECT_NEAR(parts[4].uv.min.x, 1.0f / 3, 1e-5);
   EXPECT_NEAR(parts[4].uv.max.y, 2.0f / 3, 1e-5);
@@ -984,7 +1017,7 @@ TEST_F(UiDrawTest, TextIsAlignedInItsRectangleAndRedrawnOnlyWhenItChanges) {
   Rect lit = LitBounds({{100, 100}, {700, 300}});
   ASSERT_LT(lit.min.x, lit.max.x) << "no text drawn";
   EXPECT_NEAR((lit.min.x + lit.max.x) / 2, 400, 3);  // centred
-  EXPECT_GT(lit.min.y, 220);                          // at the bottom
+  EXPECT_GT(lit.min.y, 220);                         // at the bottom
   EXPECT_LE(lit.max.y, 300);
   EXPECT_GT(text.RenderedSize().x, 0);
 

@@ -96,11 +96,12 @@ struct StopCase {
 
 TEST_F(RouterTest, StopMoveStopsOnlyTheHeldDirection) {
   const StopCase cases[] = {
-      {SDL_SCANCODE_D, 1, true},   {SDL_SCANCODE_D, -1, false}, {SDL_SCANCODE_A, -1, true},
-      {SDL_SCANCODE_A, 1, false},  {SDL_SCANCODE_A, 0, false},  {SDL_SCANCODE_D, 2, false},
+      {SDL_SCANCODE_D, 1, true},  {SDL_SCANCODE_D, -1, false}, {SDL_SCANCODE_A, -1, true},
+      {SDL_SCANCODE_A, 1, false}, {SDL_SCANCODE_A, 0, false},  {SDL_SCANCODE_D, 2, false},
   };
   for (const StopCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.direction) + (c.held == SDL_SCANCODE_D ? " while holding D" : " while holding A"));
+    SCOPED_TRACE(std::to_string(c.direction) +
+                 (c.held == SDL_SCANCODE_D ? " while holding D" : " while holding A"));
     Frame({{c.held, true}});
     ASSERT_TRUE(router->CallOperation("StopMove", c.direction));
     Frame();
@@ -123,8 +124,8 @@ TEST_F(RouterTest, ReleasingJumpEarlyCutsTheRise) {
 }
 
 TEST_F(RouterTest, BlockRaisesAndLowersTheShieldInEveryState) {
-  for (GameState state : {GameState::Menu, GameState::Playing, GameState::Dead, GameState::Finish,
-                          GameState::Waiting}) {
+  for (GameState state :
+       {GameState::Menu, GameState::Playing, GameState::Dead, GameState::Finish, GameState::Waiting}) {
     SCOPED_TRACE(int(state));
     manager->State = state;
     Frame({{SDL_SCANCODE_N, true}});
@@ -156,7 +157,8 @@ TEST_F(RouterTest, UpPauseAndTheCooldownKeysChangeNothingThroughTheRouter) {
   Frame({{SDL_SCANCODE_A, true}});
   Ground();
   const engine::Vec3 velocity = player->velocity;
-  for (SDL_Scancode key : {SDL_SCANCODE_W, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_L, SDL_SCANCODE_H, SDL_SCANCODE_P}) {
+  for (SDL_Scancode key :
+       {SDL_SCANCODE_W, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_L, SDL_SCANCODE_H, SDL_SCANCODE_P}) {
     SCOPED_TRACE(SDL_GetScancodeName(key));
     input_test::Keys({{key, true}});
     input_test::Keys({{key, false}});
@@ -183,10 +185,27 @@ TEST_F(RouterTest, KeysAreNotHeardWhileTheRouterIsSwitchedOff) {
 TEST_F(RouterTest, EveryOperationIsPublishedByName) {
   const engine::ComponentType& type = engine::TypeRegistry::Of<ControllerInput>();
   EXPECT_EQ(type.name, "ControllerInput");
-  for (const char* name :
-       {"MoveLeft", "MoveRight", "StopMove", "FallDown", "Jump", "JumpOff", "MeleeAttack", "RangeAttack", "Dogge",
-        "UseShield", "NoHoldingNormalBullet", "SkillActionA", "SkillActionB", "SkillActionHide",
-        "SkillActionHideOff", "DialogueTapToNext", "TurnJump", "TurnMelee", "TurnRange", "TurnDash", "SetAgain"}) {
+  for (const char* name : {"MoveLeft",
+                           "MoveRight",
+                           "StopMove",
+                           "FallDown",
+                           "Jump",
+                           "JumpOff",
+                           "MeleeAttack",
+                           "RangeAttack",
+                           "Dogge",
+                           "UseShield",
+                           "NoHoldingNormalBullet",
+                           "SkillActionA",
+                           "SkillActionB",
+                           "SkillActionHide",
+                           "SkillActionHideOff",
+                           "DialogueTapToNext",
+                           "TurnJump",
+                           "TurnMelee",
+                           "TurnRange",
+                           "TurnDash",
+                           "SetAgain"}) {
     EXPECT_NE(type.FindOperation(name), nullptr) << name;
   }
 }

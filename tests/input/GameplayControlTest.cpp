@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/input/ActionMap.h"
 #include "engine/input/Input.h"
-#include "engine/base/Log.h"
 #include "input/GameplayControl.h"
 
 namespace {
@@ -105,7 +105,8 @@ TEST_F(GameplayControlTest, EveryKeyAndPadButtonStartsOnlyItsOwnAction) {
       ASSERT_TRUE(control.has_value());
       started.clear();
       engine::Input::BeginFrame();
-      if (control->device == engine::Control::Device::Keyboard) engine::Input::InjectKey(control->key, true);
+      if (control->device == engine::Control::Device::Keyboard)
+        engine::Input::InjectKey(control->key, true);
       else if (control->pad == engine::GamepadControl::LeftStickLeft)
         engine::Input::InjectGamepadAxis(SDL_CONTROLLER_AXIS_LEFTX, -1);
       else if (control->pad == engine::GamepadControl::LeftStickRight)
@@ -147,7 +148,7 @@ class RecordingListener : public IPlayerControlActions {
   void Note(const std::string& handler, const engine::CallbackContext& c) {
     // The handler must be called for its own action.
     EXPECT_EQ(c.action->name, handler);
-    const char* phase = c.phase == ActionPhase::Started ? "started"
+    const char* phase = c.phase == ActionPhase::Started     ? "started"
                         : c.phase == ActionPhase::Performed ? "performed"
                                                             : "canceled";
     calls.push_back(handler + " " + phase);
@@ -165,8 +166,9 @@ TEST_F(GameplayControlTest, SetCallbacksRoutesEveryActionToItsHandlerInAllThreeP
     engine::ActionMap::InjectAction(action->name, true);
     engine::ActionMap::InjectAction(action->name, false);
     engine::ActionMap::DispatchAll();
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{action->name + " started", action->name + " performed",
-                                                        action->name + " canceled"}));
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::string>{action->name + " started", action->name + " performed",
+                                        action->name + " canceled"}));
   }
 }
 
@@ -186,7 +188,8 @@ TEST_F(GameplayControlTest, SetCallbacksReplacesThePreviousListenerAndNullRemove
 
   // Subscribers of the users' own survive listener changes.
   int canceled = 0;
-  controls.PlayerControl().Melee()->Subscribe(ActionPhase::Canceled, [&canceled](const auto&) { ++canceled; });
+  controls.PlayerControl().Melee()->Subscribe(ActionPhase::Canceled,
+                                              [&canceled](const auto&) { ++canceled; });
   controls.PlayerControl().SetCallbacks(&first);
   controls.PlayerControl().SetCallbacks(nullptr);
   Key(SDL_SCANCODE_J, true);

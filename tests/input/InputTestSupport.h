@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "core/GameManager.h"
-#include "engine/input/ActionMap.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/input/Input.h"
 #include "engine/base/Log.h"
+#include "engine/input/ActionMap.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/ui/UiEvents.h"
 #include "input/ControllerInput.h"
 #include "player/Controller2D.h"

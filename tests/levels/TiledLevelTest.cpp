@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/LevelMapType.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Log.h"
-#include "engine/object/Object.h"
-#include "engine/physics/PhysicsSettings.h"
 #include "engine/base/Resources.h"
+#include "engine/object/Object.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/tiled/TiledLevel.h"
 #include "player/GiveDamageToPlayer.h"
 #include "support/WorldFixture.h"
@@ -21,14 +21,17 @@ class TiledLevelTest : public testing_support::WorldTest {
     WorldTest::SetUp();
     Resources::SetRoots({INKBLADE_ASSETS});
     std::string error;
-    ASSERT_TRUE(PhysicsSettings::Load(std::string(INKBLADE_ASSETS) + "/settings/physics.json", error)) << error;
+    ASSERT_TRUE(PhysicsSettings::Load(std::string(INKBLADE_ASSETS) + "/settings/physics.json", error))
+        << error;
     Templates::ClearCache();
   }
   void TearDown() override {
     WorldTest::TearDown();
     Templates::ClearCache();
   }
-  static std::string Fixture(const std::string& name) { return std::string(INKBLADE_FIXTURES) + "/levels/" + name; }
+  static std::string Fixture(const std::string& name) {
+    return std::string(INKBLADE_FIXTURES) + "/levels/" + name;
+  }
   SceneObject* Load(const std::string& name, std::vector<std::string>& errors) {
     level_ = std::make_unique<ObjectTemplate>();
     level_->path = name;
@@ -78,7 +81,8 @@ TEST_F(TiledLevelTest, GroundPlanksInstancesAndDescriptor) {
   ASSERT_NE(spikes, nullptr);
   EXPECT_EQ(spikes->tag, "Trap");
   EXPECT_EQ(spikes->GetComponent<GiveDamageToPlayer>()->DamageToPlayer, 20);
-  EXPECT_NEAR(spikes->position().x, 3.5f, 1e-4) << "a template stands on the middle of its rectangle's bottom";
+  EXPECT_NEAR(spikes->position().x, 3.5f, 1e-4)
+      << "a template stands on the middle of its rectangle's bottom";
   EXPECT_NEAR(spikes->position().y, 2, 1e-4);
   SceneObject* pit = FindWithTag("DeadZone");
   ASSERT_NE(pit, nullptr);
@@ -92,8 +96,10 @@ TEST_F(TiledLevelTest, BadMapsNameTheFileTheObjectAndTheField) {
     const char* expected;
   };
   const Case cases[] = {
-      {"bad_unknown_template.tmj", "object 'bad_unknown_template/Ghost': template: unknown template 'Hazards/NoSuchThing'"},
-      {"bad_unknown_field.tmj", "override 'GiveDamageToPlayer.Damage': component 'GiveDamageToPlayer' has no field 'Damage'"},
+      {"bad_unknown_template.tmj",
+       "object 'bad_unknown_template/Ghost': template: unknown template 'Hazards/NoSuchThing'"},
+      {"bad_unknown_field.tmj",
+       "override 'GiveDamageToPlayer.Damage': component 'GiveDamageToPlayer' has no field 'Damage'"},
       {"bad_wrong_kind.tmj", "override 'GiveDamageToPlayer.DamageToPlayer': expected a whole number"},
       {"bad_no_component.tmj", "object 'Spikes' (id 7): property 'speed'"},
       {"bad_descriptor.tmj", "component 'LevelMapType': field 'levelType': unknown value 'Castle'"},
@@ -103,7 +109,8 @@ TEST_F(TiledLevelTest, BadMapsNameTheFileTheObjectAndTheField) {
     std::vector<std::string> errors;
     EXPECT_EQ(Load(c.file, errors), nullptr) << c.file;
     bool found = false;
-    for (const auto& e : errors) found = found || (e.find(c.expected) != std::string::npos && e.find(c.file) != std::string::npos);
+    for (const auto& e : errors)
+      found = found || (e.find(c.expected) != std::string::npos && e.find(c.file) != std::string::npos);
     std::string all;
     for (const auto& e : errors) all += "\n  " + e;
     EXPECT_TRUE(found) << c.file << ":" << all;

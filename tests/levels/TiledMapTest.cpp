@@ -7,8 +7,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/physics/ConvexParts.h"
 #include "engine//base/Log.h"
+#include "engine/physics/ConvexParts.h"
 #include "engine/tiled/TileColliders.h"
 #include "engine/tiled/TiledMap.h"
 

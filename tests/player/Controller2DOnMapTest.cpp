@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Layers.h"
-#include "engine/object/Object.h"
 #include "engine/base/Resources.h"
+#include "engine/object/Object.h"
 #include "engine/tiled/TiledLevel.h"
 #include "player/PlayerScene.h"
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/object/Object.h"
 #include "PlayerScene.h"
+#include "engine/object/Object.h"
 
 using namespace engine;
 using namespace player_test;
@@ -20,8 +20,8 @@ class Controller2DTest : public SceneTest {};
 
 struct WallCase {
   const char* name;
-  float gap;        // between the character's right side and the wall
-  int faceDir;      // the way the character last moved
+  float gap;    // between the character's right side and the wall
+  int faceDir;  // the way the character last moved
   bool expectRight;
 };
 
@@ -40,7 +40,8 @@ TEST_P(WallAtRest, ReportsAWallTouchingTheFacingSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, WallAtRest,
-                         ::testing::Values(WallCase{"Touching", 0.0f, 1, true}, WallCase{"Near", 0.05f, 1, true},
+                         ::testing::Values(WallCase{"Touching", 0.0f, 1, true},
+                                           WallCase{"Near", 0.05f, 1, true},
                                            WallCase{"JustOutOfReach", 0.07f, 1, false},
                                            WallCase{"FacingAway", 0.0f, -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -65,13 +66,14 @@ TEST_P(BlockedSideways, NoHorizontalTranslationAfterABlock) {
   EXPECT_NEAR(Pos(c).x, b.expectMoved, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gaps, BlockedSideways,
-    ::testing::Values(BlockCase{"StepIntoNearWall", 0.05f, 0.2f, 0, true},   // corrected dx 0.05 is dropped too
-                      BlockCase{"StepShortOfWall", 0.05f, 0.03f, 0.03f, false},
-                      BlockCase{"CreepIntoNearWall", 0.05f, 0.01f, 0, true},  // the at-rest reach catches it
-                      BlockCase{"FarWall", 0.5f, 0.2f, 0.2f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gaps, BlockedSideways,
+                         ::testing::Values(BlockCase{"StepIntoNearWall", 0.05f, 0.2f, 0,
+                                                     true},  // corrected dx 0.05 is dropped too
+                                           BlockCase{"StepShortOfWall", 0.05f, 0.03f, 0.03f, false},
+                                           BlockCase{"CreepIntoNearWall", 0.05f, 0.01f, 0,
+                                                     true},  // the at-rest reach catches it
+                                           BlockCase{"FarWall", 0.5f, 0.2f, 0.2f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- floors ----------------------------------------------------------------------------------------
 
@@ -228,7 +230,7 @@ TEST_P(SteepSlope, EightyFiveDegreesIsNotFollowedDownUnderTheDefaultLimits) {
   const SteepCase& s = GetParam();
   const float top = Tan(85);
   Floor(-5, 9, top);
-  Slope(10, 0, 85, 1, false);  // a cliff face falling from (9, top) to (10, 0)
+  Slope(10, 0, 85, 1, false);                    // a cliff face falling from (9, top) to (10, 0)
   Controller2D& c = Mover({9.24f, top + 0.5f});  // rear foot just past the edge
   c.maxDescendAngle = s.limit;
   Frame(1.f / 60);
@@ -268,9 +270,9 @@ INSTANTIATE_TEST_SUITE_P(Inputs, OneWayPlatform,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Controller2DTest, DroppingThroughIgnoresEveryPlatformForATenthOfASecond) {
-  Box({0, -0.05f}, {4, 0.1f}, "Through");   // top at 0
-  Box({0, -1.05f}, {4, 0.1f}, "Through");   // top at -1
-  Box({0, -2.05f}, {4, 0.1f}, "Through");   // top at -2
+  Box({0, -0.05f}, {4, 0.1f}, "Through");  // top at 0
+  Box({0, -1.05f}, {4, 0.1f}, "Through");  // top at -1
+  Box({0, -2.05f}, {4, 0.1f}, "Through");  // top at -2
   Controller2D& c = Mover({0, 0.55f});
   Frame(1.f / 60);
   c.Move({0, -0.2f, 0}, {0, -1});
@@ -305,9 +307,9 @@ TEST_F(Controller2DTest, OneWayPlatformNeverBlocksFromBelowOrTheSide) {
 
 struct AheadCase {
   const char* name;
-  float rightSide;   // x of the character's right side; the ledge ends at x 0
+  float rightSide;  // x of the character's right side; the ledge ends at x 0
   bool facingRight;
-  float stepDown;    // depth of lower ground beyond the ledge (0: none)
+  float stepDown;  // depth of lower ground beyond the ledge (0: none)
   bool expect;
 };
 
@@ -323,14 +325,13 @@ TEST_P(GroundAhead, ProbesFromTheLeadingFoot) {
   EXPECT_EQ(c.isGrounedAhead(a.facingRight), a.expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ledges, GroundAhead,
-    ::testing::Values(AheadCase{"WellOnTheLedge", -0.1f, true, 0, true},
-                      AheadCase{"FootOnTheLastBit", 0.01f, true, 0, true},
-                      AheadCase{"FootOverTheEdge", 0.1f, true, 0, false},
-                      AheadCase{"FacingBackOverTheLedge", 0.1f, false, 0, true},
-                      AheadCase{"ShallowStepBelow", 0.5f, true, 0.3f, true},
-                      AheadCase{"DeepStepBelow", 0.5f, true, 0.4f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ledges, GroundAhead,
+                         ::testing::Values(AheadCase{"WellOnTheLedge", -0.1f, true, 0, true},
+                                           AheadCase{"FootOnTheLastBit", 0.01f, true, 0, true},
+                                           AheadCase{"FootOverTheEdge", 0.1f, true, 0, false},
+                                           AheadCase{"FacingBackOverTheLedge", 0.1f, false, 0, true},
+                                           AheadCase{"ShallowStepBelow", 0.5f, true, 0.3f, true},
+                                           AheadCase{"DeepStepBelow", 0.5f, true, 0.4f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

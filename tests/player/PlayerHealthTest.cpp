@@ -2,14 +2,14 @@
 // god mode, checkpoints, and the contact damage of GiveDamageToPlayer.
 #include <gtest/gtest.h>
 
+#include "PlayerScene.h"
 #include "camera/CameraFollow.h"
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/object/Object.h"
 #include "engine/object/SaveStore.h"
-#include "engine/base/Time.h"
-#include "PlayerScene.h"
 #include "player/DamageInterfaces.h"
 #include "player/GiveDamageToPlayer.h"
 
@@ -84,11 +84,13 @@ TEST_P(Blink, CountsDarkTintsOfATenthOfASecond) {
   ASSERT_TRUE(p.isBlinking);
   int darkTints = 0;
   bool wasDark = false;
-  float blinking = RunUntil([&] {
-    if (Dark(p) && !wasDark) ++darkTints;
-    wasDark = Dark(p);
-    return !p.isBlinking;
-  }, 3);
+  float blinking = RunUntil(
+      [&] {
+        if (Dark(p) && !wasDark) ++darkTints;
+        wasDark = Dark(p);
+        return !p.isBlinking;
+      },
+      3);
   EXPECT_EQ(darkTints, b.expectDarkTints);
   EXPECT_NEAR(blinking, b.expectDarkTints * 0.2f, 2 * dt);
   EXPECT_EQ(p.imageCharacterSprite->color, Color::White());
@@ -340,7 +342,8 @@ TEST_P(Stomp, HurtsTheStompedObjectAndBouncesUnlessBlinking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Stomp,
-                         ::testing::Values(StompCase{"Normal", false, {0, 6}}, StompCase{"Blinking", true, {0, -3}}),
+                         ::testing::Values(StompCase{"Normal", false, {0, 6}},
+                                           StompCase{"Blinking", true, {0, -3}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SideHitCase {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "PlayerScene.h"
 #include "core/GameManager.h"
 #include "core/LevelMapType.h"
-#include "engine/render/Camera.h"
 #include "engine/object/SaveStore.h"
-#include "PlayerScene.h"
+#include "engine/render/Camera.h"
 #include "player/DamageInterfaces.h"
 
 using namespace engine;
@@ -146,10 +146,12 @@ TEST_F(WallSlideTest, SlidesOnlyWhileFalling) {
   RightWall();
   Player& p = Slider(5, 6);
   bool slidRising = false;
-  float t = RunUntil([&] {
-    if (p.velocity.y > 0 && p.wallSliding) slidRising = true;
-    return p.wallSliding;
-  }, 2);
+  float t = RunUntil(
+      [&] {
+        if (p.velocity.y > 0 && p.wallSliding) slidRising = true;
+        return p.wallSliding;
+      },
+      2);
   EXPECT_FALSE(slidRising) << "touching a wall while rising does not stick";
   EXPECT_TRUE(p.wallSliding) << "it sticks once it falls";
   EXPECT_GT(t, 0.1f);
@@ -259,8 +261,8 @@ TEST_P(HeavyLanding, LongFallsHoldTheCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, HeavyLanding,
-                         ::testing::Values(FallCase{"ShortFall", 10, false},   // about 0.73 s
-                                           FallCase{"LongFall", 28, true}),    // about 1.22 s
+                         ::testing::Values(FallCase{"ShortFall", 10, false},  // about 0.73 s
+                                           FallCase{"LongFall", 28, true}),   // about 1.22 s
                          [](const auto& info) { return std::string(info.param.name); });
 
 class WallSlideResetsTheFall : public WallSlideTest, public ::testing::WithParamInterface<bool> {};
@@ -274,10 +276,12 @@ TEST_P(WallSlideResetsTheFall, OnlyTheFallAfterTheWallCounts) {
   Player& p = MakePlayer({0, 24.5f}, [&](Player& pl) { pl.allowSlideWall = slide; });
   p.MoveRight();
   bool slid = false;
-  RunUntil([&] {
-    slid = slid || p.wallSliding;
-    return p.isGrounded();
-  }, 5);
+  RunUntil(
+      [&] {
+        slid = slid || p.wallSliding;
+        return p.isGrounded();
+      },
+      5);
   ASSERT_TRUE(p.isGrounded());
   EXPECT_EQ(slid, slide);
   EXPECT_EQ(p.forceStannding, !slide);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/Collider2D.h"
 #include "engine/base/Layers.h"
-#include "engine/physics/Physics.h"
 #include "engine/object/SceneObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/SpriteRenderer.h"
@@ -28,7 +28,9 @@ constexpr int kPlatform = 10;
 constexpr int kEnemies = 11;
 constexpr int kIgnoreAll = 12;
 
-inline float Tan(float degrees) { return std::tan(degrees * engine::kDeg2Rad); }
+inline float Tan(float degrees) {
+  return std::tan(degrees * engine::kDeg2Rad);
+}
 
 class SceneTest : public testing_support::WorldTest {
  protected:
@@ -93,7 +95,9 @@ class SceneTest : public testing_support::WorldTest {
   }
 };
 
-inline engine::Vec2 Pos(const engine::Component& c) { return c.gameObject().position().xy(); }
+inline engine::Vec2 Pos(const engine::Component& c) {
+  return c.gameObject().position().xy();
+}
 
 /// A scene with a player character: a 0.5 x 1 box with a Controller2D against the ground layer, a
 /// sprite, an animator whose states are named after the player's triggers, and the two wall probes.
@@ -113,7 +117,9 @@ class PlayerSceneTest : public SceneTest {
       states.push_back({{"name", t}, {"length", 100}});
       transitions.push_back({{"from", "Any"}, {"to", t}, {"conditions", {{{"parameter", t}}}}});
     }
-    nlohmann::json data = {{"parameters", parameters}, {"defaultState", "idle"}, {"states", states},
+    nlohmann::json data = {{"parameters", parameters},
+                           {"defaultState", "idle"},
+                           {"states", states},
                            {"transitions", transitions}};
     animation = engine::AnimatorController::FromJson(data, "test_player", "test_player.json", errors);
     ASSERT_TRUE(animation) << (errors.empty() ? "" : errors.front());

@@ -8,11 +8,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
+#include "engine/base/Resources.h"
 #include "engine/object/Object.h"
+#include "engine/object/Template.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
-#include "engine/base/Resources.h"
-#include "engine/object/Template.h"
 #include "player/GiveDamageToPlayer.h"
 #include "player/Player.h"
 #include "support/WorldFixture.h"

@@ -1,7 +1,6 @@
 // The program's command line: help, bad arguments and a plain headless run.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include "support/RunGame.h"
 
@@ -42,7 +41,8 @@ TEST(CommandLineTest, BadInputFileNamesTheLine) {
 
 TEST(CommandLineTest, HeadlessRunWritesItsState) {
   auto dir = TempDir("cli-run");
-  auto run = RunGame({"--headless", "--fixed-dt", "0.0166667", "--seed", "3", "--frames", "30", "--level", "1"}, dir);
+  auto run = RunGame(
+      {"--headless", "--fixed-dt", "0.0166667", "--seed", "3", "--frames", "30", "--level", "1"}, dir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_TRUE(run.state.is_object()) << run.output;
   EXPECT_EQ(run.state["frame"], 30);

@@ -10,7 +10,8 @@ using testing_support::RunGame;
 using testing_support::TempDir;
 
 namespace {
-const std::vector<std::string> kHeadless = {"--headless", "--fixed-dt", "0.0166667", "--seed", "1", "--level", "1"};
+const std::vector<std::string> kHeadless = {"--headless", "--fixed-dt", "0.0166667", "--seed",
+                                            "1",          "--level",    "1"};
 
 std::vector<std::string> With(std::vector<std::string> extra) {
   auto args = kHeadless;
@@ -62,5 +63,6 @@ TEST(Level1Test, DyingInThePitContinuesAtTheCheckpoint) {
   EXPECT_TRUE(game["player"]["isPlaying"].get<bool>());
   EXPECT_FALSE(game["player"]["isDead"].get<bool>());
   EXPECT_EQ(game["player"]["health"], game["player"]["maxHealth"]);
-  EXPECT_LT(game["player"]["position"][0].get<float>(), 10.f) << "back near the start point, the only checkpoint reached";
+  EXPECT_LT(game["player"]["position"][0].get<float>(), 10.f)
+      << "back near the start point, the only checkpoint reached";
 }

@@ -29,7 +29,8 @@ inline std::filesystem::path TempDir(const std::string& name) {
 }
 
 /// Runs `inkblade args...` with its own save folder; adds --state-out when `withState`.
-inline GameRun RunGame(std::vector<std::string> args, const std::filesystem::path& dir, bool withState = true) {
+inline GameRun RunGame(std::vector<std::string> args, const std::filesystem::path& dir,
+                       bool withState = true) {
   GameRun run;
   auto stateFile = dir / "state.json";
   auto outFile = dir / "output.txt";

@@ -9,27 +9,27 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/input/ActionMap.h"
+#include "engine/app/StateDump.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/DataFolder.h"
-#include "engine/render/Graphics.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
 #include "engine/base/Log.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSettings.h"
 #include "engine/base/Random.h"
 #include "engine/base/Resources.h"
+#include "engine/base/Time.h"
+#include "engine/input/ActionMap.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/object/SaveStore.h"
 #include "engine/object/SceneManager.h"
-#include "engine/app/StateDump.h"
-#include "engine/base/Time.h"
+#include "engine/object/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/WorldRenderer.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiRenderer.h"
-#include "engine/object/World.h"
-#include "engine/render/WorldRenderer.h"
 
 extern char** environ;
 
@@ -155,17 +155,20 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       if (!v) return std::nullopt;
       char* end = nullptr;
       float dt = std::strtof(v->c_str(), &end);
-      if (*end != '\0' || !(dt > 0 && dt <= 1)) return error = "--fixed-dt wants seconds in (0, 1], got '" + *v + "'", std::nullopt;
+      if (*end != '\0' || !(dt > 0 && dt <= 1))
+        return error = "--fixed-dt wants seconds in (0, 1], got '" + *v + "'", std::nullopt;
       o.fixedDt = dt;
     } else if (a == "--seed") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 0) return error = "--seed wants a whole number, got '" + *v + "'", std::nullopt;
+      if (!ParseInt(*v, n) || n < 0)
+        return error = "--seed wants a whole number, got '" + *v + "'", std::nullopt;
       o.seed = static_cast<unsigned long long>(n);
     } else if (a == "--frames") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 0) return error = "--frames wants a whole number, got '" + *v + "'", std::nullopt;
+      if (!ParseInt(*v, n) || n < 0)
+        return error = "--frames wants a whole number, got '" + *v + "'", std::nullopt;
       o.frames = int(n);
     } else if (a == "--input") {
       auto v = need(i, a);
@@ -185,7 +188,8 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
     } else if (a == "--level") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 1 || n > 100000) return error = "--level wants a level number, got '" + *v + "'", std::nullopt;
+      if (!ParseInt(*v, n) || n < 1 || n > 100000)
+        return error = "--level wants a level number, got '" + *v + "'", std::nullopt;
       o.level = int(n);
     } else if (a == "--map") {
       auto v = need(i, a);
@@ -235,15 +239,16 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
   roots.push_back(builtInAssets);
   Resources::SetRoots(roots);
   AudioLibrary::SetRoots(roots);
-  Random::Seed(options.seed.value_or(static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count())));
+  Random::Seed(options.seed.value_or(
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Time::Reset();
 
   if (options.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
-  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options.headless ? 0u : SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+  Uint32 flags =
+      SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options.headless ? 0u : SDL_INIT_VIDEO | SDL_INIT_AUDIO);
   if (SDL_Init(flags) != 0) {
     Log::Error(std::string("cannot start SDL: ") + SDL_GetError());
     return false;
@@ -264,7 +269,8 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
     }
   }
   auto store = DataFolder::StoreFile(gameName, options.saveDir);
-  if (!SaveStore::Open(store)) Log::Warning("progress will not be saved this time: cannot open " + store.string());
+  if (!SaveStore::Open(store))
+    Log::Warning("progress will not be saved this time: cannot open " + store.string());
   AudioMixer::Init(options.headless);
   GraphicsConfig graphics;
   graphics.headless = options.headless;
@@ -289,7 +295,8 @@ int Application::Run() {
     }
     RunFrame(dt);
     for (const auto& [at, file] : o.screenshots)
-      if (at == frame && !Graphics::SaveScreenshot(file)) Log::Error("could not write the screenshot " + file);
+      if (at == frame && !Graphics::SaveScreenshot(file))
+        Log::Error("could not write the screenshot " + file);
     if (!o.headless && Time::targetFrameRate() > 0) {
       // vsync usually paces the loop; this caps it where vsync is off.
       auto budget = std::chrono::duration<float>(1.0f / float(Time::targetFrameRate()));
@@ -311,8 +318,12 @@ void Application::Shutdown() {
   SDL_Quit();
 }
 
-void Application::Quit() { App().quit = true; }
-void Application::RequestResolution(int width, int height) { Graphics::RequestWindowSize(width, height); }
+void Application::Quit() {
+  App().quit = true;
+}
+void Application::RequestResolution(int width, int height) {
+  Graphics::RequestWindowSize(width, height);
+}
 Vec2 Application::WindowSize() {
   int w = 0, h = 0;
   if (SDL_Window* window = Graphics::Window()) SDL_GetWindowSize(window, &w, &h);

@@ -36,7 +36,8 @@ class Application {
   static std::string Usage(const std::string& program);
 
   /// Starts the services (data folders, layers, saved store, sound, drawing). False when nothing can go on.
-  static bool Init(const LaunchOptions& options, const std::filesystem::path& builtInAssets, const std::string& gameName);
+  static bool Init(const LaunchOptions& options, const std::filesystem::path& builtInAssets,
+                   const std::string& gameName);
   /// Runs frames until the frame count is reached or the game quits; writes screenshots and the state.
   /// Returns the process exit code.
   static int Run();

@@ -4,9 +4,9 @@
 #include <map>
 
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/object/SaveStore.h"
 #include "engine/object/SceneManager.h"
-#include "engine/base/Time.h"
 
 namespace engine {
 namespace {
@@ -20,7 +20,9 @@ void StateDump::AddProvider(const std::string& key, std::function<nlohmann::json
   Providers()[key] = std::move(provider);
 }
 
-void StateDump::RemoveProvider(const std::string& key) { Providers().erase(key); }
+void StateDump::RemoveProvider(const std::string& key) {
+  Providers().erase(key);
+}
 
 nlohmann::json StateDump::Build() {
   nlohmann::json out;
@@ -34,8 +36,7 @@ nlohmann::json StateDump::Build() {
     log.push_back({{"level", line.level == LogLevel::Error ? "error" : "warning"}, {"text", line.text}});
   out["log"] = log;
   nlohmann::json saved = nlohmann::json::object();
-  for (const auto& [key, value] : SaveStore::All())
-    std::visit([&, k = key](auto v) { saved[k] = v; }, value);
+  for (const auto& [key, value] : SaveStore::All()) std::visit([&, k = key](auto v) { saved[k] = v; }, value);
   out["saved"] = saved;
   for (const auto& [key, provider] : Providers()) out[key] = provider();
   return out;

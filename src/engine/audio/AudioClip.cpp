@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/base/Log.h"
 #include "engine/audio/Synth.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,8 @@ bool Inside(const fs::path& file, const fs::path& root) {
   std::error_code ignored;
   fs::path canonicalFile = fs::weakly_canonical(file, ignored);
   fs::path canonicalRoot = fs::weakly_canonical(root, ignored);
-  auto [rootEnd, fileAt] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalFile.begin(), canonicalFile.end());
+  auto [rootEnd, fileAt] =
+      std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalFile.begin(), canonicalFile.end());
   return rootEnd == canonicalRoot.end();
 }
 

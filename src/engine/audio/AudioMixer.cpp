@@ -22,8 +22,8 @@ struct Voice {
   bool loop = false, paused = false;
   bool stopping = false;  // fading out on the device; no longer listed
   bool finished = false;
-  double position = 0;    // in clip samples
-  float gain = 0;         // gain applied at the end of the last mixed block
+  double position = 0;  // in clip samples
+  float gain = 0;       // gain applied at the end of the last mixed block
 };
 
 struct Mixer {
@@ -52,7 +52,8 @@ void RemoveEnded(Mixer& mixer) {
 // Room for one more voice: drops a fading voice, else the oldest one-shot, else the oldest.
 void MakeRoom(Mixer& mixer) {
   if (int(mixer.voices.size()) < AudioMixer::kMaxVoices) return;
-  auto victim = std::find_if(mixer.voices.begin(), mixer.voices.end(), [](const Voice& v) { return v.stopping; });
+  auto victim =
+      std::find_if(mixer.voices.begin(), mixer.voices.end(), [](const Voice& v) { return v.stopping; });
   if (victim == mixer.voices.end())
     victim = std::find_if(mixer.voices.begin(), mixer.voices.end(), [](const Voice& v) { return !v.loop; });
   if (victim == mixer.voices.end()) victim = mixer.voices.begin();
@@ -112,7 +113,8 @@ float Limit(float sample) {
 }
 
 void DeviceCallback(void*, Uint8* stream, int bytes) {
-  AudioMixer::Mix(std::span<float>(reinterpret_cast<float*>(stream), size_t(bytes) / sizeof(float)), kDeviceRate);
+  AudioMixer::Mix(std::span<float>(reinterpret_cast<float*>(stream), size_t(bytes) / sizeof(float)),
+                  kDeviceRate);
 }
 
 SDL_AudioDeviceID OpenDevice() {

@@ -16,12 +16,12 @@ constexpr VoiceId kNoVoice = 0;
 /// What one voice is doing, for tests and debug overlays.
 struct VoiceInfo {
   VoiceId id = kNoVoice;
-  std::string clip;     ///< the clip's name
-  float volume = 1;     ///< 0..1 (may go above 1 to boost)
-  float pitch = 1;      ///< playback speed factor
+  std::string clip;  ///< the clip's name
+  float volume = 1;  ///< 0..1 (may go above 1 to boost)
+  float pitch = 1;   ///< playback speed factor
   bool loop = false;
   bool paused = false;
-  float position = 0;   ///< seconds into the clip
+  float position = 0;  ///< seconds into the clip
 };
 
 /// Mixes up to kMaxVoices clips. Two backends with the same bookkeeping:

@@ -38,7 +38,9 @@ void AudioSource::Stop() {
   voice_ = kNoVoice;
 }
 
-bool AudioSource::isPlaying() const { return voice_ != kNoVoice && AudioMixer::IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+  return voice_ != kNoVoice && AudioMixer::IsPlaying(voice_);
+}
 
 void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
   if (c) AudioMixer::Play(c, EffectiveVolume() * volumeScale, pitch, false);
@@ -54,7 +56,9 @@ void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 }  // namespace engine
 

@@ -1,5 +1,4 @@
 #include "engine/audio/Synth.h"
-#include "engine/base/TextFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,9 +8,10 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/base/TextFile.h"
 
 namespace engine {
 namespace {
@@ -27,12 +27,16 @@ struct DescriptionError {
   std::string message;
 };
 
-[[noreturn]] void Fail(const std::string& field, const std::string& message) { throw DescriptionError{field, message}; }
+[[noreturn]] void Fail(const std::string& field, const std::string& message) {
+  throw DescriptionError{field, message};
+}
 
 std::string Field(const std::string& path, std::string_view key) {
   return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
-std::string Item(const std::string& path, size_t index) { return path + "[" + std::to_string(index) + "]"; }
+std::string Item(const std::string& path, size_t index) {
+  return path + "[" + std::to_string(index) + "]";
+}
 
 std::string Format(double value) {
   char text[32];
@@ -52,7 +56,8 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   size_t begin = 0;
   while (true) {
     size_t end = text.find(separator, begin);
-    parts.push_back(Trim(text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin)));
+    parts.push_back(
+        Trim(text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin)));
     if (end == std::string_view::npos) return parts;
     begin = end + 1;
   }
@@ -71,10 +76,12 @@ void RequireObject(const json& value, const std::string& path) {
   if (!value.is_object()) Fail(path.empty() ? "(top level)" : path, "expected an object {...}");
 }
 
-void CheckFields(const json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
+void CheckFields(const json& object, const std::string& path,
+                 std::initializer_list<std::string_view> allowed) {
   for (const auto& [key, value] : object.items()) {
     if (key == "comment") continue;
-    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) Fail(Field(path, key), "unknown field");
+    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+      Fail(Field(path, key), "unknown field");
   }
 }
 
@@ -86,7 +93,8 @@ double CheckedNumber(const json& value, const std::string& field, double min, do
   return number;
 }
 
-double Number(const json& object, const char* key, const std::string& path, double fallback, double min, double max) {
+double Number(const json& object, const char* key, const std::string& path, double fallback, double min,
+              double max) {
   if (!object.contains(key)) return fallback;
   return CheckedNumber(object[key], Field(path, key), min, max);
 }
@@ -94,7 +102,8 @@ double Number(const json& object, const char* key, const std::string& path, doub
 int Integer(const json& object, const char* key, const std::string& path, int fallback, int min, int max) {
   if (!object.contains(key)) return fallback;
   double number = CheckedNumber(object[key], Field(path, key), min, max);
-  if (number != std::floor(number)) Fail(Field(path, key), "expected a whole number (got " + Format(number) + ")");
+  if (number != std::floor(number))
+    Fail(Field(path, key), "expected a whole number (got " + Format(number) + ")");
   return static_cast<int>(number);
 }
 
@@ -104,7 +113,8 @@ bool Bool(const json& object, const char* key, const std::string& path, bool fal
   return object[key].get<bool>();
 }
 
-std::string String(const json& object, const char* key, const std::string& path, const std::string& fallback) {
+std::string String(const json& object, const char* key, const std::string& path,
+                   const std::string& fallback) {
   if (!object.contains(key)) return fallback;
   if (!object[key].is_string()) Fail(Field(path, key), "expected a string");
   return object[key].get<std::string>();
@@ -113,7 +123,8 @@ std::string String(const json& object, const char* key, const std::string& path,
 double Frequency(const json& value, const std::string& field) {
   if (value.is_string()) {
     auto frequency = Synth::NoteFrequency(value.get<std::string>());
-    if (!frequency) Fail(field, "unknown note '" + value.get<std::string>() + "' (expected a name like A4, C#5 or Eb3)");
+    if (!frequency)
+      Fail(field, "unknown note '" + value.get<std::string>() + "' (expected a name like A4, C#5 or Eb3)");
     return *frequency;
   }
   if (!value.is_number()) Fail(field, "expected a frequency in Hz or a note name like \"A4\"");
@@ -155,14 +166,18 @@ struct Tone {
 };
 
 Waveform ReadWaveform(const json& object, const std::string& path) {
-  if (!object.contains("waveform")) Fail(Field(path, "waveform"), "missing (sine, square, triangle, saw or noise)");
+  if (!object.contains("waveform"))
+    Fail(Field(path, "waveform"), "missing (sine, square, triangle, saw or noise)");
   std::string name = String(object, "waveform", path, "");
-  static const std::map<std::string, Waveform> kNames = {{"sine", Waveform::Sine},         {"square", Waveform::Square},
-                                                         {"triangle", Waveform::Triangle}, {"saw", Waveform::Saw},
+  static const std::map<std::string, Waveform> kNames = {{"sine", Waveform::Sine},
+                                                         {"square", Waveform::Square},
+                                                         {"triangle", Waveform::Triangle},
+                                                         {"saw", Waveform::Saw},
                                                          {"noise", Waveform::Noise}};
   auto found = kNames.find(name);
   if (found == kNames.end())
-    Fail(Field(path, "waveform"), "unknown waveform '" + name + "' (expected sine, square, triangle, saw or noise)");
+    Fail(Field(path, "waveform"),
+         "unknown waveform '" + name + "' (expected sine, square, triangle, saw or noise)");
   return found->second;
 }
 
@@ -175,8 +190,10 @@ Slide ReadSlide(const json& value, const std::string& path) {
   if (value.contains("to")) slide.to = Frequency(value["to"], Field(path, "to"));
   slide.semitones = Number(value, "semitones", path, 0, -96, 96);
   std::string curve = String(value, "curve", path, "exponential");
-  if (curve == "linear") slide.curve = Curve::Linear;
-  else if (curve != "exponential") Fail(Field(path, "curve"), "unknown curve '" + curve + "' (expected linear or exponential)");
+  if (curve == "linear")
+    slide.curve = Curve::Linear;
+  else if (curve != "exponential")
+    Fail(Field(path, "curve"), "unknown curve '" + curve + "' (expected linear or exponential)");
   if (value.contains("time")) slide.time = Number(value, "time", path, 0, 0.001, kMaxClipSeconds);
   return slide;
 }
@@ -207,9 +224,12 @@ Filter ReadFilter(const json& value, const std::string& path) {
   CheckFields(value, path, {"type", "cutoff", "to"});
   Filter filter;
   std::string type = String(value, "type", path, "");
-  if (type == "lowpass") filter.type = FilterType::Lowpass;
-  else if (type == "highpass") filter.type = FilterType::Highpass;
-  else Fail(Field(path, "type"), "unknown filter type '" + type + "' (expected lowpass or highpass)");
+  if (type == "lowpass")
+    filter.type = FilterType::Lowpass;
+  else if (type == "highpass")
+    filter.type = FilterType::Highpass;
+  else
+    Fail(Field(path, "type"), "unknown filter type '" + type + "' (expected lowpass or highpass)");
   if (!value.contains("cutoff")) Fail(Field(path, "cutoff"), "missing (Hz)");
   filter.cutoff = Number(value, "cutoff", path, 0, 10, 40000);
   if (value.contains("to")) filter.to = Number(value, "to", path, 0, 10, 40000);
@@ -219,7 +239,8 @@ Filter ReadFilter(const json& value, const std::string& path) {
 Tone ReadTone(const json& object, const std::string& path) {
   Tone tone;
   tone.waveform = ReadWaveform(object, path);
-  if (object.contains("duty") && tone.waveform != Waveform::Square) Fail(Field(path, "duty"), "only square waves have a duty");
+  if (object.contains("duty") && tone.waveform != Waveform::Square)
+    Fail(Field(path, "duty"), "only square waves have a duty");
   tone.duty = Number(object, "duty", path, 0.5, 0.05, 0.95);
   if (object.contains("frequency")) tone.frequency = Frequency(object["frequency"], Field(path, "frequency"));
   if (object.contains("slide")) tone.slide = ReadSlide(object["slide"], Field(path, "slide"));
@@ -259,14 +280,18 @@ double PolyBlep(double phase, double step) {
 double Oscillator(Waveform waveform, double phase, double step, double duty) {
   step = std::min(step, 0.5);
   switch (waveform) {
-    case Waveform::Sine: return std::sin(2.0 * kPi * phase);
-    case Waveform::Triangle: return 1.0 - 4.0 * std::abs(std::fmod(phase + 0.25, 1.0) - 0.5);
-    case Waveform::Saw: return 2.0 * phase - 1.0 - PolyBlep(phase, step);
+    case Waveform::Sine:
+      return std::sin(2.0 * kPi * phase);
+    case Waveform::Triangle:
+      return 1.0 - 4.0 * std::abs(std::fmod(phase + 0.25, 1.0) - 0.5);
+    case Waveform::Saw:
+      return 2.0 * phase - 1.0 - PolyBlep(phase, step);
     case Waveform::Square: {
       double value = phase < duty ? 1.0 : -1.0;
       return value + PolyBlep(phase, step) - PolyBlep(std::fmod(phase + 1.0 - duty, 1.0), step);
     }
-    case Waveform::Noise: return 0.0;
+    case Waveform::Noise:
+      return 0.0;
   }
   return 0.0;
 }
@@ -349,7 +374,8 @@ struct OnePoleFilter {
 
 double FilterAlpha(const Filter& filter, double time, double duration, int sampleRate) {
   double cutoff = filter.cutoff;
-  if (filter.to && duration > 0) cutoff *= std::pow(*filter.to / filter.cutoff, std::min(1.0, time / duration));
+  if (filter.to && duration > 0)
+    cutoff *= std::pow(*filter.to / filter.cutoff, std::min(1.0, time / duration));
   cutoff = std::min(cutoff, sampleRate * 0.45);
   return 1.0 - std::exp(-2.0 * kPi * cutoff / sampleRate);
 }
@@ -371,7 +397,8 @@ void RenderStrike(const Tone& tone, const Strike& strike, int sampleRate, std::v
     double time = double(i) / sampleRate;
     if (i % kControlSamples == 0) {
       if (!whiteNoise)
-        step = SlideFrequency(tone.slide, strike.frequency, time, duration) * VibratoFactor(tone.vibrato, time) / sampleRate;
+        step = SlideFrequency(tone.slide, strike.frequency, time, duration) *
+               VibratoFactor(tone.vibrato, time) / sampleRate;
       if (filtered) alpha = FilterAlpha(tone.filter, time, duration, sampleRate);
     }
     double sample;
@@ -405,11 +432,13 @@ struct Voice {
 
 Voice ReadVoice(const json& value, const std::string& path) {
   RequireObject(value, path);
-  CheckFields(value, path, {"waveform", "duty", "frequency", "slide", "vibrato", "envelope", "volume", "filter", "seed",
-                            "start", "duration"});
+  CheckFields(value, path,
+              {"waveform", "duty", "frequency", "slide", "vibrato", "envelope", "volume", "filter", "seed",
+               "start", "duration"});
   Voice voice;
   voice.tone = ReadTone(value, path);
-  if (!voice.tone.frequency && voice.tone.waveform != Waveform::Noise) Fail(Field(path, "frequency"), "missing (Hz or a note name)");
+  if (!voice.tone.frequency && voice.tone.waveform != Waveform::Noise)
+    Fail(Field(path, "frequency"), "missing (Hz or a note name)");
   voice.start = Number(value, "start", path, 0, 0, kMaxClipSeconds);
   if (!value.contains("duration")) Fail(Field(path, "duration"), "missing (seconds)");
   voice.duration = Number(value, "duration", path, 0, 0.001, kMaxClipSeconds);
@@ -456,7 +485,8 @@ class SequenceReader {
  public:
   SequenceReader(const json& patterns, double transpose) : patterns_(patterns), transpose_(transpose) {}
 
-  void Read(const json& notes, const std::string& path, std::vector<NoteEvent>& events, int& step, int depth = 0) {
+  void Read(const json& notes, const std::string& path, std::vector<NoteEvent>& events, int& step,
+            int depth = 0) {
     if (depth > 8) Fail(path, "patterns nest too deeply (does a pattern use itself?)");
     if (notes.is_string()) {
       ReadLine(notes.get<std::string>(), path, events, step, depth);
@@ -471,21 +501,25 @@ class SequenceReader {
   }
 
  private:
-  void ReadLine(const std::string& line, const std::string& path, std::vector<NoteEvent>& events, int& step, int depth) {
+  void ReadLine(const std::string& line, const std::string& path, std::vector<NoteEvent>& events, int& step,
+                int depth) {
     auto items = Split(line, ',');
     for (size_t i = 0; i < items.size(); ++i) {
       if (items[i].empty()) continue;
       std::string where = "item " + std::to_string(i + 1) + " '" + items[i] + "'";
       auto words = Words(items[i]);
-      if (words[0][0] == '@') ReadPatternUse(words, path, where, events, step, depth);
-      else events.push_back(ReadNote(words, path, where, step));
+      if (words[0][0] == '@')
+        ReadPatternUse(words, path, where, events, step, depth);
+      else
+        events.push_back(ReadNote(words, path, where, step));
     }
   }
 
-  void ReadPatternUse(const std::vector<std::string>& words, const std::string& path, const std::string& where,
-                      std::vector<NoteEvent>& events, int& step, int depth) {
+  void ReadPatternUse(const std::vector<std::string>& words, const std::string& path,
+                      const std::string& where, std::vector<NoteEvent>& events, int& step, int depth) {
     std::string name = words[0].substr(1);
-    if (!patterns_.is_object() || !patterns_.contains(name)) Fail(path, where + ": no pattern named '" + name + "'");
+    if (!patterns_.is_object() || !patterns_.contains(name))
+      Fail(path, where + ": no pattern named '" + name + "'");
     int times = 1;
     if (words.size() > 2 || (words.size() == 2 && (words[1].size() < 2 || words[1][0] != 'x')))
       Fail(path, where + ": expected \"@name\" or \"@name x3\"");
@@ -493,39 +527,47 @@ class SequenceReader {
     for (int t = 0; t < times; ++t) Read(patterns_[name], "music.patterns." + name, events, step, depth + 1);
   }
 
-  NoteEvent ReadNote(const std::vector<std::string>& words, const std::string& path, const std::string& where, int& step) {
-    if (words.size() < 2 || words.size() > 3) Fail(path, where + ": expected a note and a length in steps, like \"C4 2\"");
+  NoteEvent ReadNote(const std::vector<std::string>& words, const std::string& path, const std::string& where,
+                     int& step) {
+    if (words.size() < 2 || words.size() > 3)
+      Fail(path, where + ": expected a note and a length in steps, like \"C4 2\"");
     NoteEvent event;
     event.step = step;
     event.length = WholeNumber(words[1], path, where, "length", 1, 4096);
     if (words.size() == 3) event.volume = Decimal(words[2], path, where, "volume", 0, 4);
-    if (words[0] == "x") event.hit = true;
-    else if (words[0] != "r") ReadChord(words[0], path, where, event);
+    if (words[0] == "x")
+      event.hit = true;
+    else if (words[0] != "r")
+      ReadChord(words[0], path, where, event);
     step += event.length;
     return event;
   }
 
-  void ReadChord(const std::string& chord, const std::string& path, const std::string& where, NoteEvent& event) {
+  void ReadChord(const std::string& chord, const std::string& path, const std::string& where,
+                 NoteEvent& event) {
     for (const auto& name : Split(chord, '+')) {
       auto frequency = Synth::NoteFrequency(name);
-      if (!frequency) Fail(path, where + ": unknown note '" + name + "' (expected a name like A4, C#5 or Eb3, r or x)");
+      if (!frequency)
+        Fail(path, where + ": unknown note '" + name + "' (expected a name like A4, C#5 or Eb3, r or x)");
       event.frequencies.push_back(*frequency * std::pow(2.0, transpose_ / 12.0));
     }
   }
 
-  static double Decimal(const std::string& text, const std::string& path, const std::string& where, const char* what,
-                        double min, double max) {
+  static double Decimal(const std::string& text, const std::string& path, const std::string& where,
+                        const char* what, double min, double max) {
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !(value >= min && value <= max))
-      Fail(path, where + ": " + what + " '" + text + "' must be a number between " + Format(min) + " and " + Format(max));
+      Fail(path, where + ": " + what + " '" + text + "' must be a number between " + Format(min) + " and " +
+                     Format(max));
     return value;
   }
 
-  static int WholeNumber(const std::string& text, const std::string& path, const std::string& where, const char* what,
-                         int min, int max) {
+  static int WholeNumber(const std::string& text, const std::string& path, const std::string& where,
+                         const char* what, int min, int max) {
     double value = Decimal(text, path, where, what, min, max);
-    if (value != std::floor(value)) Fail(path, where + ": " + what + " '" + text + "' must be a whole number");
+    if (value != std::floor(value))
+      Fail(path, where + ": " + what + " '" + text + "' must be a whole number");
     return int(value);
   }
 
@@ -535,7 +577,8 @@ class SequenceReader {
 
 Tone ReadInstrument(const json& value, const std::string& path) {
   RequireObject(value, path);
-  CheckFields(value, path, {"waveform", "duty", "frequency", "slide", "vibrato", "envelope", "volume", "filter", "seed"});
+  CheckFields(value, path,
+              {"waveform", "duty", "frequency", "slide", "vibrato", "envelope", "volume", "filter", "seed"});
   return ReadTone(value, path);
 }
 
@@ -562,12 +605,14 @@ Track ReadTrack(const json& value, const std::string& path, const std::map<std::
   RequireObject(value, path);
   CheckFields(value, path, {"instrument", "notes", "volume", "transpose", "echo"});
   Track track;
-  if (!value.contains("instrument")) Fail(Field(path, "instrument"), "missing (a name from music.instruments or an object)");
+  if (!value.contains("instrument"))
+    Fail(Field(path, "instrument"), "missing (a name from music.instruments or an object)");
   const json& instrument = value["instrument"];
   if (instrument.is_string()) {
     auto found = instruments.find(instrument.get<std::string>());
     if (found == instruments.end())
-      Fail(Field(path, "instrument"), "no instrument named '" + instrument.get<std::string>() + "' in music.instruments");
+      Fail(Field(path, "instrument"),
+           "no instrument named '" + instrument.get<std::string>() + "' in music.instruments");
     track.instrument = found->second;
   } else {
     track.instrument = ReadInstrument(instrument, Field(path, "instrument"));
@@ -605,9 +650,10 @@ Music ReadMusic(const json& value) {
   if (music.loop) {
     for (size_t i = 0; i < music.tracks.size(); ++i)
       if (music.tracks[i].steps != music.steps)
-        Fail(Item("music.tracks", i) + ".notes", "a looping piece needs every track the same length: this one lasts " +
-                                                     std::to_string(music.tracks[i].steps) + " steps, the longest " +
-                                                     std::to_string(music.steps));
+        Fail(Item("music.tracks", i) + ".notes",
+             "a looping piece needs every track the same length: this one lasts " +
+                 std::to_string(music.tracks[i].steps) + " steps, the longest " +
+                 std::to_string(music.steps));
   }
   return music;
 }
@@ -633,7 +679,8 @@ int64_t StepSample(const Music& music, int step, int sampleRate) {
   return std::llround(step * music.stepSeconds * sampleRate);
 }
 
-void RenderTrack(const Music& music, const Track& track, int sampleRate, int cycles, std::vector<float>& buffer) {
+void RenderTrack(const Music& music, const Track& track, int sampleRate, int cycles,
+                 std::vector<float>& buffer) {
   const int64_t cycleSamples = StepSample(music, music.steps, sampleRate);
   uint32_t counter = 0;
   for (int cycle = 0; cycle < cycles; ++cycle) {
@@ -641,7 +688,8 @@ void RenderTrack(const Music& music, const Track& track, int sampleRate, int cyc
       ++counter;
       Strike strike;
       strike.firstSample = cycle * cycleSamples + StepSample(music, event.step, sampleRate);
-      strike.sampleCount = StepSample(music, event.step + event.length, sampleRate) - StepSample(music, event.step, sampleRate);
+      strike.sampleCount = StepSample(music, event.step + event.length, sampleRate) -
+                           StepSample(music, event.step, sampleRate);
       strike.gain = event.volume * track.volume;
       strike.seed = track.instrument.seed + counter * 7919u;
       if (event.hit) {
@@ -687,8 +735,10 @@ std::vector<int16_t> Finish(std::vector<float>& mix, double volume, std::optiona
     peak = std::max(peak, std::abs(sample));
   }
   double gain = 1;
-  if (normalize && peak > 0) gain = *normalize / peak;
-  else if (peak > kSafePeak) gain = kSafePeak / peak;
+  if (normalize && peak > 0)
+    gain = *normalize / peak;
+  else if (peak > kSafePeak)
+    gain = kSafePeak / peak;
   std::vector<int16_t> samples(mix.size());
   for (size_t i = 0; i < mix.size(); ++i) {
     double value = std::clamp(mix[i] * gain, -1.0, 1.0);
@@ -716,7 +766,8 @@ RenderedSound RenderDescription(const json& description) {
   double seconds = music ? MusicSeconds(*music) : 0;
   for (const auto& voice : voices) seconds = std::max(seconds, voice.start + voice.duration);
   if (seconds > kMaxClipSeconds)
-    Fail("(top level)", "the sound would last " + Format(seconds) + " s; the limit is " + Format(kMaxClipSeconds) + " s");
+    Fail("(top level)",
+         "the sound would last " + Format(seconds) + " s; the limit is " + Format(kMaxClipSeconds) + " s");
 
   std::vector<float> mix(size_t(std::llround(seconds * sound.sampleRate)), 0.0f);
   for (const auto& voice : voices) {
@@ -738,7 +789,8 @@ RenderedSound RenderDescription(const json& description) {
 
 }  // namespace
 
-std::optional<RenderedSound> Synth::Render(const nlohmann::json& description, std::string& error, std::string_view source) {
+std::optional<RenderedSound> Synth::Render(const nlohmann::json& description, std::string& error,
+                                           std::string_view source) {
   try {
     return RenderDescription(description);
   } catch (const DescriptionError& problem) {
@@ -769,8 +821,10 @@ std::optional<double> Synth::NoteFrequency(std::string_view name) {
   if (letter < 'A' || letter > 'G') return std::nullopt;
   int semitone = kSemitone[letter - 'A'];
   size_t at = 1;
-  if (name[at] == '#') ++semitone, ++at;
-  else if (name[at] == 'b' && name.size() == 3) --semitone, ++at;
+  if (name[at] == '#')
+    ++semitone, ++at;
+  else if (name[at] == 'b' && name.size() == 3)
+    --semitone, ++at;
   if (at != name.size() - 1 || name[at] < '0' || name[at] > '9') return std::nullopt;
   int midi = (name[at] - '0' + 1) * 12 + semitone;
   return 440.0 * std::pow(2.0, (midi - 69) / 12.0);

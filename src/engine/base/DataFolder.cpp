@@ -22,9 +22,11 @@ std::optional<std::filesystem::path> AbsoluteEnv(const char* name) {
 
 std::filesystem::path HomeFolder() {
   if (auto home = AbsoluteEnv("HOME")) return *home;
-  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir != '\0')
+  if (const passwd* entry = getpwuid(getuid());
+      entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir != '\0')
     return entry->pw_dir;
-  Log::Warning("data folder: neither $HOME nor the user database gives a home folder; using the working folder");
+  Log::Warning(
+      "data folder: neither $HOME nor the user database gives a home folder; using the working folder");
   return std::filesystem::current_path();
 }
 
@@ -33,7 +35,8 @@ std::string PlainFolderName(const std::string& gameName) {
   for (char& c : name)
     if (c == '/' || c == '\0') c = '_';
   if (name.empty() || name == "." || name == "..") name = "game";
-  if (name != gameName) Log::Error("data folder: game name '" + gameName + "' is not a plain folder name; using '" + name + "'");
+  if (name != gameName)
+    Log::Error("data folder: game name '" + gameName + "' is not a plain folder name; using '" + name + "'");
   return name;
 }
 

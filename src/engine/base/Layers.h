@@ -26,7 +26,8 @@ class Layers {
   /// Name of layer `layer`; empty for an unnamed one.
   static const std::string& LayerToName(int layer);
   /// Mask of the named layers; unknown names are reported in `unknown`.
-  static LayerMask GetMask(const std::vector<std::string>& names, std::vector<std::string>* unknown = nullptr);
+  static LayerMask GetMask(const std::vector<std::string>& names,
+                           std::vector<std::string>* unknown = nullptr);
   static void SetName(int layer, std::string name);
   /// Restores the built-in names ("Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4, "UI" 5).
   static void ResetToBuiltIn();

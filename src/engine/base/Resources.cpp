@@ -12,8 +12,12 @@ std::vector<fs::path>& RootList() {
 }
 }  // namespace
 
-void Resources::SetRoots(std::vector<fs::path> roots) { RootList() = std::move(roots); }
-const std::vector<fs::path>& Resources::Roots() { return RootList(); }
+void Resources::SetRoots(std::vector<fs::path> roots) {
+  RootList() = std::move(roots);
+}
+const std::vector<fs::path>& Resources::Roots() {
+  return RootList();
+}
 
 bool Resources::IsSafeRelative(std::string_view relative) {
   if (relative.empty() || relative.find('\\') != std::string_view::npos ||

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string& error, const std::string& shown) {
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string& error,
+                                        const std::string& shown) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = (shown.empty() ? file.string() : shown) + ": cannot be read";

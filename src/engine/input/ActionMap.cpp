@@ -1,5 +1,4 @@
 #include "engine/input/ActionMap.h"
-#include "engine/base/TextFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "engine/base/TextFile.h"
 
 namespace engine {
 

@@ -1,10 +1,11 @@
 #include "engine/input/InputScript.h"
-#include "engine/base/TextFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
+
+#include "engine/base/TextFile.h"
 
 namespace engine {
 namespace {

@@ -17,7 +17,9 @@ void Component::SetEnabled(bool enabled) {
     World::Get().OnComponentDisabled(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return onEnableDelivered_; }
+bool Component::isActiveAndEnabled() const {
+  return onEnableDelivered_;
+}
 
 CoroutineHandle Component::StartCoroutine(Task task) {
   // Allowed from Awake too: what counts is that the object is active.
@@ -30,7 +32,9 @@ void Component::StopCoroutine(CoroutineHandle& handle) {
   handle = {};
 }
 
-void Component::StopAllCoroutines() { World::Get().StopSequences(*this); }
+void Component::StopAllCoroutines() {
+  World::Get().StopSequences(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delay) {
   World::Get().AddDelayedCall(*this, std::string(operation), delay, 0, false);
@@ -40,9 +44,13 @@ void Component::InvokeRepeating(std::string_view operation, float delay, float r
   World::Get().AddDelayedCall(*this, std::string(operation), delay, rate, true);
 }
 
-void Component::CancelInvoke(std::string_view operation) { World::Get().StopDelayedCalls(*this, operation); }
+void Component::CancelInvoke(std::string_view operation) {
+  World::Get().StopDelayedCalls(*this, operation);
+}
 
-void Component::CancelInvoke() { World::Get().StopDelayedCalls(*this); }
+void Component::CancelInvoke() {
+  World::Get().StopDelayedCalls(*this);
+}
 
 bool Component::IsInvoking(std::string_view operation) const {
   return World::Get().HasDelayedCall(*this, operation);

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/Coroutine.h"
 #include "engine/base/Math.h"
+#include "engine/object/Coroutine.h"
 #include "engine/object/OpArg.h"
 
 namespace engine {

@@ -26,12 +26,18 @@ bool Task::Due(Handle root) {
   Handle h = Innermost(root);
   const WaitState& w = h.promise().wait;
   switch (w.kind) {
-    case WaitState::Kind::None: return true;
-    case WaitState::Kind::Scaled: return Time::time() + kTimeSlack >= w.until;
-    case WaitState::Kind::Real: return Time::unscaledTime() + kTimeSlack >= w.until;
-    case WaitState::Kind::Frame: return double(Time::frameCount()) >= w.until;
-    case WaitState::Kind::Until: return !w.predicate || w.predicate();
-    case WaitState::Kind::Child: return true;
+    case WaitState::Kind::None:
+      return true;
+    case WaitState::Kind::Scaled:
+      return Time::time() + kTimeSlack >= w.until;
+    case WaitState::Kind::Real:
+      return Time::unscaledTime() + kTimeSlack >= w.until;
+    case WaitState::Kind::Frame:
+      return double(Time::frameCount()) >= w.until;
+    case WaitState::Kind::Until:
+      return !w.predicate || w.predicate();
+    case WaitState::Kind::Child:
+      return true;
   }
   return true;
 }
@@ -69,7 +75,9 @@ detail::WaitAwaiter WaitForSeconds(float seconds) {
 detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
   return {{WaitState::Kind::Real, Time::unscaledTime() + double(seconds), {}}};
 }
-detail::WaitAwaiter NextFrame() { return {{WaitState::Kind::Frame, double(Time::frameCount() + 1), {}}}; }
+detail::WaitAwaiter NextFrame() {
+  return {{WaitState::Kind::Frame, double(Time::frameCount() + 1), {}}};
+}
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
   return {{WaitState::Kind::Until, 0, std::move(predicate)}};
 }

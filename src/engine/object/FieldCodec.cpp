@@ -7,15 +7,23 @@ namespace detail {
 
 std::string JsonKindName(const nlohmann::json& v) {
   switch (v.type()) {
-    case nlohmann::json::value_t::null: return "nothing";
-    case nlohmann::json::value_t::boolean: return "a bool";
+    case nlohmann::json::value_t::null:
+      return "nothing";
+    case nlohmann::json::value_t::boolean:
+      return "a bool";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "a whole number";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "something else";
+    case nlohmann::json::value_t::number_unsigned:
+      return "a whole number";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 
@@ -80,7 +88,8 @@ bool FieldCodec<LayerMask>::Read(const nlohmann::json& v, LayerMask& out, std::s
 nlohmann::json FieldCodec<LayerMask>::Write(LayerMask m) {
   nlohmann::json a = nlohmann::json::array();
   for (int i = 0; i < Layers::kCount; ++i)
-    if (m.Contains(i)) a.push_back(Layers::LayerToName(i).empty() ? std::to_string(i) : Layers::LayerToName(i));
+    if (m.Contains(i))
+      a.push_back(Layers::LayerToName(i).empty() ? std::to_string(i) : Layers::LayerToName(i));
   return a;
 }
 

@@ -8,9 +8,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/object/Component.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 
 namespace engine {
@@ -19,7 +19,9 @@ template <class T, class Enable = void>
 struct FieldCodec;
 
 template <class T>
-concept FieldCodecResolves = requires(T& v, SceneObject& root, std::string& e) { FieldCodec<T>::Resolve(v, root, e); };
+concept FieldCodecResolves = requires(T& v, SceneObject& root, std::string& e) {
+  FieldCodec<T>::Resolve(v, root, e);
+};
 
 namespace detail {
 std::string JsonKindName(const nlohmann::json& v);
@@ -41,7 +43,8 @@ struct FieldCodec<bool> {
   static std::string Kind() { return "bool"; }
   static bool Read(const nlohmann::json& v, bool& out, std::string& error) {
     if (v.is_boolean()) return out = v.get<bool>(), true;
-    if (v.is_number_integer() && (v.get<int>() == 0 || v.get<int>() == 1)) return out = v.get<int>() == 1, true;
+    if (v.is_number_integer() && (v.get<int>() == 0 || v.get<int>() == 1))
+      return out = v.get<int>() == 1, true;
     error = "expected true or false, found " + detail::JsonKindName(v);
     return false;
   }
@@ -130,7 +133,8 @@ struct FieldCodec<LayerMask> {
   static nlohmann::json Write(LayerMask m);
 };
 
-/// Names of an enumeration's values, declared once: `DeclareEnum<LEVELTYPE>({{"Normal", LEVELTYPE::Normal}, ...})`.
+/// Names of an enumeration's values, declared once: `DeclareEnum<LEVELTYPE>({{"Normal", LEVELTYPE::Normal},
+/// ...})`.
 template <class E>
 struct EnumNames {
   static inline std::vector<std::pair<std::string, E>> entries;
@@ -184,9 +188,8 @@ struct FieldCodec<std::vector<T>> {
     for (const auto& item : v) a.push_back(FieldCodec<T>::Write(item));
     return a;
   }
-  static void Resolve(std::vector<T>& v, SceneObject& root, std::string& error)
-    requires FieldCodecResolves<T>
-  {
+  static void Resolve(std::vector<T>& v, SceneObject& root,
+                      std::string& error) requires FieldCodecResolves<T> {
     for (auto& item : v) FieldCodec<T>::Resolve(item, root, error);
   }
 };

@@ -10,14 +10,20 @@ namespace engine {
 
 /// A live copy of `t` at world `position` and `eulerDegrees` (under `parent` when given, keeping that
 /// world placement). Returns nullptr for an invalid template. Creation steps run before it returns.
-SceneObject* Instantiate(const ObjectTemplate& t, Vec3 position, Vec3 eulerDegrees = {}, SceneObject* parent = nullptr,
-                         const TemplateOverrides* overrides = nullptr);
+SceneObject* Instantiate(const ObjectTemplate& t, Vec3 position, Vec3 eulerDegrees = {},
+                         SceneObject* parent = nullptr, const TemplateOverrides* overrides = nullptr);
 /// A live copy at the template's own placement.
 SceneObject* Instantiate(const ObjectTemplate& t, SceneObject* parent = nullptr);
 
-inline void Destroy(SceneObject& object, float delay = 0) { World::Get().Destroy(object, delay); }
-inline void Destroy(Component& component) { World::Get().Destroy(component); }
-inline void DontDestroyOnLoad(SceneObject& object) { World::Get().DontDestroyOnLoad(object); }
+inline void Destroy(SceneObject& object, float delay = 0) {
+  World::Get().Destroy(object, delay);
+}
+inline void Destroy(Component& component) {
+  World::Get().Destroy(component);
+}
+inline void DontDestroyOnLoad(SceneObject& object) {
+  World::Get().DontDestroyOnLoad(object);
+}
 
 /// Every object of the loaded scenes (active scene first, then the kept-across-scenes one).
 std::vector<SceneObject*> AllObjects();

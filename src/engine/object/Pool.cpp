@@ -48,8 +48,12 @@ SceneObject* Pool::Spawn(const ObjectTemplate& t, Vec3 position, bool activated)
   return &o;
 }
 
-SceneObject* Pool::Spawn(const ObjectTemplate& t, bool activated) { return Spawn(t, t.root.position, activated); }
+SceneObject* Pool::Spawn(const ObjectTemplate& t, bool activated) {
+  return Spawn(t, t.root.position, activated);
+}
 
-int Pool::Count(const ObjectTemplate& t) { return int(EntryFor(t).instances.size()); }
+int Pool::Count(const ObjectTemplate& t) {
+  return int(EntryFor(t).instances.size());
+}
 
 }  // namespace engine

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 constexpr int kApplicationId = 0x496b5356;
 constexpr int kLayoutVersion = 1;
 // No declared type on `value`: SQLite then keeps each value's own type (integer or real).
-constexpr const char* kCreateTable = "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kCreateTable =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 // Another process holding the write lock (a second copy of the game, a tool) gets this long to finish.
 constexpr int kBusyTimeoutMs = 250;
 
@@ -53,11 +54,13 @@ class Use {
 
 void BindKey(sqlite3_stmt* statement, std::string_view key) {
   // A null pointer would bind SQL NULL rather than the empty key.
-  sqlite3_bind_text64(statement, 1, key.data() != nullptr ? key.data() : "", key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  sqlite3_bind_text64(statement, 1, key.data() != nullptr ? key.data() : "", key.size(), SQLITE_STATIC,
+                      SQLITE_UTF8);
 }
 
 std::string Describe(sqlite3* db, int code) {
-  return std::string(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)) + " (code " + std::to_string(code) + ")";
+  return std::string(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)) + " (code " +
+         std::to_string(code) + ")";
 }
 
 // Why a file could not be used: damage to the file itself (move it aside), or something around it
@@ -110,21 +113,23 @@ std::variant<Layout, Failure> CheckLayout(sqlite3* db) {
   const auto objects = QueryText(db, "SELECT count(*) FROM sqlite_schema", failure);
   const auto applicationId = QueryText(db, "PRAGMA application_id", failure);
   const auto version = QueryText(db, "PRAGMA user_version", failure);
-  const auto table = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'entries'", failure);
+  const auto table =
+      QueryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'entries'", failure);
   if (failure) return *failure;
   if (objects == "0" && applicationId == "0" && version == "0") return Layout::Fresh;
   if (applicationId != std::to_string(kApplicationId))
     return Failure{Trouble::Damaged, "not a save store (application id " + applicationId.value_or("?") + ")"};
   if (version != std::to_string(kLayoutVersion))
     return Failure{Trouble::Damaged, "unknown store layout version " + version.value_or("?")};
-  if (table != kCreateTable) return Failure{Trouble::Damaged, "the entries table is missing or has another layout"};
+  if (table != kCreateTable)
+    return Failure{Trouble::Damaged, "the entries table is missing or has another layout"};
   return Layout::Ours;
 }
 
 std::optional<Failure> CreateLayout(sqlite3* db) {
-  const std::string script = "BEGIN IMMEDIATE; " + std::string(kCreateTable) + "; PRAGMA application_id = " +
-                             std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-                             std::to_string(kLayoutVersion) + "; COMMIT;";
+  const std::string script = "BEGIN IMMEDIATE; " + std::string(kCreateTable) +
+                             "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                             "; PRAGMA user_version = " + std::to_string(kLayoutVersion) + "; COMMIT;";
   auto failure = Execute(db, script.c_str());
   if (failure && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   return failure;
@@ -137,7 +142,9 @@ std::optional<Failure> MakeDurable(sqlite3* db) {
   std::optional<Failure> failure;
   const auto mode = QueryText(db, "PRAGMA journal_mode = WAL", failure);
   if (failure) return failure;
-  if (mode != "wal") return Failure{Trouble::Unavailable, "cannot switch to write-ahead logging (mode " + mode.value_or("?") + ")"};
+  if (mode != "wal")
+    return Failure{Trouble::Unavailable,
+                   "cannot switch to write-ahead logging (mode " + mode.value_or("?") + ")"};
   return Execute(db, "PRAGMA synchronous = FULL");
 }
 
@@ -174,7 +181,8 @@ std::optional<fs::path> MoveAside(const fs::path& file) {
   std::error_code error;
   fs::rename(file, aside, error);
   if (error) {
-    Log::Error("save store: cannot move damaged " + file.string() + " to " + aside.string() + ": " + error.message());
+    Log::Error("save store: cannot move damaged " + file.string() + " to " + aside.string() + ": " +
+               error.message());
     return std::nullopt;
   }
   for (const char* companion : {"-wal", "-journal"}) {
@@ -185,14 +193,17 @@ std::optional<fs::path> MoveAside(const fs::path& file) {
       continue;
     }
     fs::rename(from, WithSuffix(aside, companion), error);
-    if (error) Log::Error("save store: cannot move " + from.string() + " beside " + aside.string() + ": " + error.message());
+    if (error)
+      Log::Error("save store: cannot move " + from.string() + " beside " + aside.string() + ": " +
+                 error.message());
   }
   fs::remove(WithSuffix(file, "-shm"), error);
   return aside;
 }
 
 // Reads a stored cell as one of our values; text or blobs (written by some other tool) are ignored.
-std::optional<SaveValue> ValueOf(sqlite3_stmt* statement, int column, std::string_view key, const fs::path& file) {
+std::optional<SaveValue> ValueOf(sqlite3_stmt* statement, int column, std::string_view key,
+                                 const fs::path& file) {
   switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER: {
       const sqlite3_int64 value = sqlite3_column_int64(statement, column);
@@ -204,7 +215,8 @@ std::optional<SaveValue> ValueOf(sqlite3_stmt* statement, int column, std::strin
     case SQLITE_NULL:  // SQLite stores a NaN as NULL.
       return std::numeric_limits<float>::quiet_NaN();
     default:
-      Log::Warning("save store " + file.string() + ": key '" + std::string(key) + "' holds text, not a number; ignored");
+      Log::Warning("save store " + file.string() + ": key '" + std::string(key) +
+                   "' holds text, not a number; ignored");
       return std::nullopt;
   }
 }
@@ -262,7 +274,8 @@ class Store {
     Use use(has_.get());
     BindKey(*use, key);
     const int code = sqlite3_step(*use);
-    if (code != SQLITE_ROW && code != SQLITE_DONE) ReportError("could not look up key '" + std::string(key) + "'", code);
+    if (code != SQLITE_ROW && code != SQLITE_DONE)
+      ReportError("could not look up key '" + std::string(key) + "'", code);
     return code == SQLITE_ROW;
   }
 
@@ -316,7 +329,9 @@ class Store {
   std::optional<Failure> PrepareAll() {
     const std::pair<Statement*, const char*> statements[] = {
         {&get_, "SELECT value FROM entries WHERE key = ?1"},
-        {&set_, "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&set_,
+         "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+         "excluded.value"},
         {&has_, "SELECT 1 FROM entries WHERE key = ?1"},
         {&delete_, "DELETE FROM entries WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM entries"},
@@ -360,8 +375,8 @@ std::unique_ptr<Store> OpenWithRecovery(const fs::path& file) {
   if (!opened.store && opened.failure.trouble == Trouble::Damaged) {
     const auto aside = MoveAside(file);
     if (!aside) return nullptr;
-    Log::Error("save store: " + file.string() + " could not be read (" + opened.failure.reason + "); moved it to " +
-               aside->string() + " and started a fresh store");
+    Log::Error("save store: " + file.string() + " could not be read (" + opened.failure.reason +
+               "); moved it to " + aside->string() + " and started a fresh store");
     opened = Store::Connect(file, false);
   }
   if (!opened.store)
@@ -387,7 +402,8 @@ class Current {
   Current() : front_(TheFront()), lock_(front_.mutex) {
     if (front_.store) return;
     auto opened = Store::Connect({}, true);
-    if (!opened.store) Log::Error("save store: cannot start an in-memory store (" + opened.failure.reason + ")");
+    if (!opened.store)
+      Log::Error("save store: cannot start an in-memory store (" + opened.failure.reason + ")");
     front_.store = std::move(opened.store);
   }
   explicit operator bool() const { return front_.store != nullptr; }

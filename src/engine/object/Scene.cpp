@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+  Clear();
+}
 
 SceneObject& Scene::CreateObject(std::string objectName, SceneObject* parent) {
   return Adopt(std::make_shared<SceneObject>(std::move(objectName)), parent);

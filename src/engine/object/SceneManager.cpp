@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
-#include "engine/object/Object.h"
 #include "engine/base/Resources.h"
+#include "engine/object/Object.h"
 #include "engine/object/Template.h"
 #include "engine/object/World.h"
 
@@ -56,8 +56,12 @@ bool SceneManager::LoadBuildList() {
   return true;
 }
 
-void SceneManager::SetBuildList(std::vector<std::string> names) { S().buildList = std::move(names); }
-const std::vector<std::string>& SceneManager::BuildList() { return S().buildList; }
+void SceneManager::SetBuildList(std::vector<std::string> names) {
+  S().buildList = std::move(names);
+}
+const std::vector<std::string>& SceneManager::BuildList() {
+  return S().buildList;
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) {
   const auto& list = S().buildList;
@@ -96,8 +100,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   return LoadSceneAsync(list[buildIndex]);
 }
 
-const std::string& SceneManager::ActiveSceneName() { return World::Get().active().name(); }
-int SceneManager::ActiveSceneIndex() { return World::Get().active().buildIndex(); }
+const std::string& SceneManager::ActiveSceneName() {
+  return World::Get().active().name();
+}
+int SceneManager::ActiveSceneIndex() {
+  return World::Get().active().buildIndex();
+}
 
 bool SceneManager::ApplyPendingLoad() {
   if (!S().pending) return false;
@@ -116,7 +124,8 @@ bool SceneManager::ApplyPendingLoad() {
 bool SceneManager::LoadNow(std::string_view name) {
   auto file = Resources::Find("scenes", name, ".json");
   if (!file) {
-    Log::Error("no scene '" + std::string(name) + "' (scenes/" + std::string(name) + ".json) in the data folders");
+    Log::Error("no scene '" + std::string(name) + "' (scenes/" + std::string(name) +
+               ".json) in the data folders");
     return false;
   }
   std::string shown = Resources::Display(*file);

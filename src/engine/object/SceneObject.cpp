@@ -22,9 +22,13 @@ unsigned long g_transformEpoch = 0;
 
 // Stamps come from one rising counter, so the newest stamp along the parent chain changes whenever
 // anything on the chain moves or the chain itself changes.
-void SceneObject::Touch() { version_ = ++g_transformEpoch; }
+void SceneObject::Touch() {
+  version_ = ++g_transformEpoch;
+}
 
-unsigned long SceneObject::TransformEpoch() { return g_transformEpoch; }
+unsigned long SceneObject::TransformEpoch() {
+  return g_transformEpoch;
+}
 
 unsigned long SceneObject::transformVersion() const {
   unsigned long v = 0;

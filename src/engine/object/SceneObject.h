@@ -46,9 +46,18 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   Vec3 localPosition() const { return localPosition_; }
   Vec3 localEulerAngles() const { return localEuler_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
-  void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; Touch(); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalEulerAngles(Vec3 e) {
+    localEuler_ = e;
+    Touch();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+  }
 
   /// World position; z is kept as the sum of local depths.
   Vec3 position() const;

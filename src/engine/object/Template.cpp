@@ -92,8 +92,8 @@ void ResolveReferences(SceneObject& root, SceneObject& at, const std::string& fi
       std::string error;
       f.resolve(*c, root, error);
       if (!error.empty())
-        Log::Error(file + ": object '" + at.Path() + "': component '" + c->type()->name + "': field '" + f.name +
-                   "': " + error);
+        Log::Error(file + ": object '" + at.Path() + "': component '" + c->type()->name + "': field '" +
+                   f.name + "': " + error);
     }
   }
   for (auto* child : at.children()) ResolveReferences(root, *child, file, skip);
@@ -159,8 +159,8 @@ bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where,
   }
   std::string name = data.value("name", std::string());
   std::string at = Where(where, path.empty() ? (name.empty() ? "(root)" : name) : path);
-  static const char* const kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                      "components", "children", "template", "overrides", "comment"};
+  static const char* const kKeys[] = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
+                                      "scale", "components", "children", "template", "overrides", "comment"};
   for (auto& [key, value] : data.items()) {
     bool known = false;
     for (const char* k : kKeys) known = known || key == k;
@@ -176,21 +176,29 @@ bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where,
     }
   }
   if (auto it = data.find("name"); it != data.end()) {
-    if (it->is_string()) out.name = it->get<std::string>(), out.hasName = true;
-    else errors.push_back(at + ": name: expected a string");
+    if (it->is_string())
+      out.name = it->get<std::string>(), out.hasName = true;
+    else
+      errors.push_back(at + ": name: expected a string");
   }
   if (auto it = data.find("tag"); it != data.end()) {
-    if (it->is_string()) out.tag = it->get<std::string>(), out.hasTag = true;
-    else errors.push_back(at + ": tag: expected a string");
+    if (it->is_string())
+      out.tag = it->get<std::string>(), out.hasTag = true;
+    else
+      errors.push_back(at + ": tag: expected a string");
   }
   if (auto it = data.find("layer"); it != data.end()) {
     auto layer = it->is_string() ? Layers::NameToLayer(it->get<std::string>()) : std::nullopt;
-    if (layer) out.layer = *layer, out.hasLayer = true;
-    else errors.push_back(at + ": layer: unknown layer " + it->dump());
+    if (layer)
+      out.layer = *layer, out.hasLayer = true;
+    else
+      errors.push_back(at + ": layer: unknown layer " + it->dump());
   }
   if (auto it = data.find("active"); it != data.end()) {
-    if (it->is_boolean()) out.active = it->get<bool>(), out.hasActive = true;
-    else errors.push_back(at + ": active: expected true or false");
+    if (it->is_boolean())
+      out.active = it->get<bool>(), out.hasActive = true;
+    else
+      errors.push_back(at + ": active: expected true or false");
   }
   ReadVec3(data, "position", out.position, at, errors);
   ReadVec3(data, "rotation", out.rotation, at, errors);
@@ -198,7 +206,8 @@ bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where,
   if (out.nested && !data.contains("scale")) out.scale = out.nested->root.scale;
   if (out.nested && !data.contains("rotation")) out.rotation = out.nested->root.rotation;
   if (auto it = data.find("components"); it != data.end()) {
-    if (!it->is_array()) errors.push_back(at + ": components: expected a list");
+    if (!it->is_array())
+      errors.push_back(at + ": components: expected a list");
     else
       for (const auto& c : *it) {
         ComponentRecipe recipe;
@@ -209,11 +218,13 @@ bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where,
     if (auto o = TemplateOverrides::Compile(*out.nested, *it, at, errors)) out.overrides = std::move(*o);
   }
   if (auto it = data.find("children"); it != data.end()) {
-    if (!it->is_array()) errors.push_back(at + ": children: expected a list");
+    if (!it->is_array())
+      errors.push_back(at + ": children: expected a list");
     else
       for (size_t i = 0; i < it->size(); ++i) {
         const auto& childData = (*it)[i];
-        std::string childName = childData.is_object() ? childData.value("name", "#" + std::to_string(i)) : "?";
+        std::string childName =
+            childData.is_object() ? childData.value("name", "#" + std::to_string(i)) : "?";
         TemplateNode child;
         std::string base = path.empty() ? (name.empty() ? std::string() : name) : path;
         if (Compile(childData, where, base.empty() ? childName : base + "/" + childName, child, errors))
@@ -223,8 +234,10 @@ bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where,
   return errors.size() == before;
 }
 
-std::optional<TemplateOverrides> TemplateOverrides::Compile(const ObjectTemplate& target, const nlohmann::json& values,
-                                                            const std::string& where, std::vector<std::string>& errors) {
+std::optional<TemplateOverrides> TemplateOverrides::Compile(const ObjectTemplate& target,
+                                                            const nlohmann::json& values,
+                                                            const std::string& where,
+                                                            std::vector<std::string>& errors) {
   if (!values.is_object()) {
     errors.push_back(where + ": overrides: expected an object of \"Component.field\": value");
     return std::nullopt;
@@ -250,7 +263,8 @@ std::optional<TemplateOverrides> TemplateOverrides::Compile(const ObjectTemplate
     }
     const FieldInfo* field = type->FindField(fieldName);
     if (!field) {
-      errors.push_back(where + ": override '" + key + "': component '" + typeName + "' has no field '" + fieldName + "'");
+      errors.push_back(where + ": override '" + key + "': component '" + typeName + "' has no field '" +
+                       fieldName + "'");
       ok = false;
       continue;
     }
@@ -363,11 +377,16 @@ void Templates::AddSource(std::string extension, Loader loader) {
   Lib().sources.push_back({std::move(extension), std::move(loader)});
 }
 
-std::vector<std::string> Templates::ListAll() { return Resources::List("templates", ".json"); }
+std::vector<std::string> Templates::ListAll() {
+  return Resources::List("templates", ".json");
+}
 
-void Templates::ClearCache() { Lib().cache.clear(); }
+void Templates::ClearCache() {
+  Lib().cache.clear();
+}
 
-bool FieldCodec<const ObjectTemplate*>::Read(const nlohmann::json& v, const ObjectTemplate*& out, std::string& error) {
+bool FieldCodec<const ObjectTemplate*>::Read(const nlohmann::json& v, const ObjectTemplate*& out,
+                                             std::string& error) {
   return detail::ReadNamed(v, out, error, "a template path", [](const std::string& path, std::string& e) {
     const ObjectTemplate* t = Templates::Get(path);
     if (!t) e = "unknown template '" + path + "'";

@@ -5,7 +5,8 @@
 //   { "name": "Spikes", "tag": "Untagged", "layer": "Default", "active": true,
 //     "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
 //     "components": [ { "type": "BoxCollider2D", "size": [1, 0.5] }, { "type": "GiveDamageToPlayer" } ],
-//     "children": [ { "name": "Tip", ... }, { "template": "Effects/Glow", "overrides": { "SpriteRenderer.order": 3 } } ] }
+//     "children": [ { "name": "Tip", ... }, { "template": "Effects/Glow", "overrides": {
+//     "SpriteRenderer.order": 3 } } ] }
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -82,7 +83,8 @@ class Templates {
   /// Like Get, but silent about a missing file (only bad files are reported).
   static const ObjectTemplate* Find(std::string_view path);
   /// Registers a loader for resources in files with `extension` (e.g. ".tmj"), tried after JSON templates.
-  using Loader = std::function<bool(const std::filesystem::path& file, ObjectTemplate& out, std::vector<std::string>& errors)>;
+  using Loader = std::function<bool(const std::filesystem::path& file, ObjectTemplate& out,
+                                    std::vector<std::string>& errors)>;
   static void AddSource(std::string extension, Loader loader);
   /// Compiles a template from data held in memory (scenes, tests, generated levels).
   static std::unique_ptr<ObjectTemplate> FromJson(const nlohmann::json& data, const std::string& file,
@@ -96,7 +98,9 @@ template <>
 struct FieldCodec<const ObjectTemplate*> {
   static std::string Kind() { return "template"; }
   static bool Read(const nlohmann::json& v, const ObjectTemplate*& out, std::string& error);
-  static nlohmann::json Write(const ObjectTemplate* t) { return t ? nlohmann::json(t->path) : nlohmann::json(nullptr); }
+  static nlohmann::json Write(const ObjectTemplate* t) {
+    return t ? nlohmann::json(t->path) : nlohmann::json(nullptr);
+  }
 };
 
 }  // namespace engine

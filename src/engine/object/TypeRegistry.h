@@ -88,7 +88,8 @@ class TypeBuilder {
 
   template <class C>
   void Op(std::string name, void (C::*fn)()) {
-    type_.operations.push_back({std::move(name), [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
+    type_.operations.push_back(
+        {std::move(name), [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
   }
   /// A static operation of the type, callable by name on any of its components.
   void Op(std::string name, void (*fn)()) {
@@ -117,7 +118,9 @@ class TypeBuilder {
 };
 
 template <class T>
-concept Declares = requires(TypeBuilder<T>& b) { T::Declare(b); };
+concept Declares = requires(TypeBuilder<T>& b) {
+  T::Declare(b);
+};
 
 class TypeRegistry {
  public:
@@ -160,8 +163,8 @@ class TypeRegistry {
 #define INKBLADE_COMPONENT_CAT2(a, b) a##b
 #define INKBLADE_COMPONENT_CAT(a, b) INKBLADE_COMPONENT_CAT2(a, b)
 /// Registers a component type under its C++ name (without "engine::"), so data can name it.
-#define INKBLADE_COMPONENT(T)                                                                  \
-  namespace {                                                                                  \
-  [[maybe_unused]] const bool INKBLADE_COMPONENT_CAT(kRegistered_, __COUNTER__) =              \
-      (::engine::TypeRegistry::Register<T>(#T), true);                                         \
+#define INKBLADE_COMPONENT(T)                                                     \
+  namespace {                                                                     \
+  [[maybe_unused]] const bool INKBLADE_COMPONENT_CAT(kRegistered_, __COUNTER__) = \
+      (::engine::TypeRegistry::Register<T>(#T), true);                            \
   }

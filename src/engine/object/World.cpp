@@ -14,7 +14,8 @@ World& World::Get() {
 }
 
 World::World()
-    : active_(std::make_unique<Scene>("Untitled", -1)), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+    : active_(std::make_unique<Scene>("Untitled", -1)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
 // The scenes go first: their components still reach the lists below while they are destroyed.
 World::~World() {
@@ -249,8 +250,8 @@ void World::AddDelayedCall(Component& owner, std::string operation, float delay,
                  " has no operation '" + operation + "'");
     return;
   }
-  delayedCalls_.push_back({&owner, owner.weak_from_this(), std::move(operation), Time::time() + std::max(0.f, delay),
-                           std::max(rate, 0.0001f), repeating});
+  delayedCalls_.push_back({&owner, owner.weak_from_this(), std::move(operation),
+                           Time::time() + std::max(0.f, delay), std::max(rate, 0.0001f), repeating});
 }
 
 void World::StopDelayedCalls(Component& owner, std::string_view operation) {

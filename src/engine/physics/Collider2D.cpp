@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/ConvexParts.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 namespace {

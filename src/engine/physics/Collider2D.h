@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/object/Transform.h"
 #include "engine/object/TypeRegistry.h"
 

@@ -1,13 +1,12 @@
 #include "engine/physics/PhysicsSettings.h"
 
-#include "engine/base/TextFile.h"
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
 #include "engine/base/Resources.h"
+#include "engine/base/TextFile.h"
 
 namespace engine {
 namespace {

@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/object/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/object/SceneObject.h"
 
 namespace engine {
 namespace physics_internal {

@@ -5,9 +5,9 @@
 // transform puts them. Setting the transform moves the body too.
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/FieldCodec.h"
-#include "engine/base/Math.h"
 #include "engine/object/TypeRegistry.h"
 
 class b2Body;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/object/SceneObject.h"
 #include "engine/base/Time.h"
+#include "engine/object/SceneObject.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/AnimatorController.h"
 #include "engine/object/Component.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 

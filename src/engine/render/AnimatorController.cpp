@@ -428,12 +428,15 @@ const AnimatorController* AnimatorController::Get(std::string_view controllerNam
   return Cache().Get(controllerName);
 }
 
-void AnimatorController::ClearCache() { Cache().Clear(); }
+void AnimatorController::ClearCache() {
+  Cache().Clear();
+}
 
 bool FieldCodec<const AnimatorController*>::Read(const json& v, const AnimatorController*& out,
                                                  std::string& error) {
-  return detail::ReadNamed(v, out, error, "an animator controller name",
-                           [](const std::string& name, std::string& e) { return AnimatorController::Find(name, e); });
+  return detail::ReadNamed(
+      v, out, error, "an animator controller name",
+      [](const std::string& name, std::string& e) { return AnimatorController::Find(name, e); });
 }
 
 }  // namespace engine

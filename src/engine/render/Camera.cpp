@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/render/Graphics.h"
 #include "engine/object/SceneObject.h"
+#include "engine/render/Graphics.h"
 
 namespace engine {
 namespace {

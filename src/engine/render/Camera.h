@@ -4,8 +4,8 @@
 // convention (logical pixels, origin bottom-left, y up); logical pixels for drawing have y down.
 #include <vector>
 
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/object/TypeRegistry.h"
 
 namespace engine {

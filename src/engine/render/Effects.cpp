@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Camera.h"
-#include "engine/object/SceneObject.h"
 #include "engine/base/Time.h"
+#include "engine/object/SceneObject.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/Transform.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/render/ColorFade.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/object/Transform.h"
-#include "engine/object/TypeRegistry.h"
 #include "engine/render/WorldRenderer.h"
 
 namespace engine {

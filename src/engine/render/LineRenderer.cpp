@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/render/Graphics.h"
 #include "engine/object/SceneObject.h"
+#include "engine/render/Graphics.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,9 @@
 // along the whole line, or repeated along it (each repeat as long as the sprite's shape at that width).
 #include <vector>
 
+#include "engine/object/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
-#include "engine/object/TypeRegistry.h"
 #include "engine/render/WorldRenderer.h"
 
 namespace engine {

@@ -206,7 +206,9 @@ std::unique_ptr<SpriteSheet> SpriteSheet::FromTexture(const Texture& texture, co
   return sheet;
 }
 
-const SpriteSheet* SpriteSheet::Get(std::string_view name) { return Cache().Get(name); }
+const SpriteSheet* SpriteSheet::Get(std::string_view name) {
+  return Cache().Get(name);
+}
 
 const Sprite* SpriteSheet::FindSprite(std::string_view reference, std::string& error) {
   size_t colon = reference.find(':');
@@ -242,11 +244,14 @@ const SpriteAnimation* SpriteSheet::FindAnimation(std::string_view reference, st
   return nullptr;
 }
 
-void SpriteSheet::ClearCache() { Cache().Clear(); }
+void SpriteSheet::ClearCache() {
+  Cache().Clear();
+}
 
 bool FieldCodec<const Sprite*>::Read(const json& v, const Sprite*& out, std::string& error) {
-  return detail::ReadNamed(v, out, error, "a sprite name like \"sheet:frame\"",
-                           [](const std::string& name, std::string& e) { return SpriteSheet::FindSprite(name, e); });
+  return detail::ReadNamed(
+      v, out, error, "a sprite name like \"sheet:frame\"",
+      [](const std::string& name, std::string& e) { return SpriteSheet::FindSprite(name, e); });
 }
 
 }  // namespace engine

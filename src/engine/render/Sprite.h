@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/object/FieldCodec.h"
 #include "engine/render/Graphics.h"
-#include "engine/base/Math.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Graphics.h"
 #include "engine/object/SceneObject.h"
+#include "engine/render/Graphics.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // Sprites drawn with their object's world placement, and parallax backdrops repeated behind the world.
-#include "engine/render/Camera.h"
-#include "engine/render/Sprite.h"
 #include "engine/object/Transform.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/WorldRenderer.h"
 
 namespace engine {

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/render/Effects.h"
-#include "engine/render/Graphics.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/object/SceneObject.h"
+#include "engine/render/Effects.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Camera.h"
 #include "engine/object/Component.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 

@@ -32,7 +32,6 @@ class TileColliders {
   /// boxes of the same "kind" and the same height within the cell. Merged boxes come first, ordered
   /// from the top row down and left to right; the other shapes follow in cell order.
   static std::vector<ColliderShape> Build(const TiledMap& map, const TileLayer& layer);
-
 };
 
 }  // namespace engine

@@ -18,7 +18,8 @@ void TiledLayerView::Awake() {
   grid.cells = tiles->tiles;
   std::vector<TileAtlas> atlases;
   for (const auto& ts : m->tilesets)
-    if (const Texture* texture = Graphics::LoadTextureFile(ts.image)) atlases.push_back(TileAtlas::FromTileset(ts, texture));
+    if (const Texture* texture = Graphics::LoadTextureFile(ts.image))
+      atlases.push_back(TileAtlas::FromTileset(ts, texture));
   auto& renderer = gameObject().AddComponent<TilemapRenderer>();
   renderer.sortingLayer = sortingLayer;
   renderer.sortingOrder = sortingOrder;

@@ -65,9 +65,12 @@ json Collider(const ColliderShape& shape, Vec2& position) {
 void AddTileLayer(const TiledMap& map, const TileLayer& layer, const std::string& file, json& children,
                   int order) {
   json node = {{"name", layer.path}, {"children", json::array()}};
-  node["components"] = json::array({{{"type", "TiledLayerView"}, {"map", file}, {"layer", layer.path},
-                                     {"sortingOrder", order},
-                                     {"sortingLayer", PropertyString(layer.properties, "sortingLayer", Levels().defaultSortingLayer)}}});
+  node["components"] = json::array(
+      {{{"type", "TiledLayerView"},
+        {"map", file},
+        {"layer", layer.path},
+        {"sortingOrder", order},
+        {"sortingLayer", PropertyString(layer.properties, "sortingLayer", Levels().defaultSortingLayer)}}});
   std::string physicsLayer = PropertyString(layer.properties, "layer");
   if (!physicsLayer.empty()) {
     std::string tag = PropertyString(layer.properties, "tag", "Untagged");
@@ -108,18 +111,21 @@ void AddObject(const TiledMap& map, const ObjectLayer& layer, const TiledObject&
       continue;
     } else if (key.find('.') != std::string::npos) {
       if (std::holds_alternative<ObjectId>(value)) {
-        errors.push_back(where + ": " + key + ": references to other map objects are not supported; "
+        errors.push_back(where + ": " + key +
+                         ": references to other map objects are not supported; "
                          "use a path below the template instead");
         continue;
       }
       overrides[key] = PropertyJson(value);
     } else {
-      errors.push_back(where + ": property '" + key + "': expected \"Component.field\", tag, layer, active or trigger");
+      errors.push_back(where + ": property '" + key +
+                       "': expected \"Component.field\", tag, layer, active or trigger");
     }
   }
   if (!o.className.empty()) {
     // Templates stand on the middle of the bottom edge of their rectangle (or on their point).
-    if (o.shape == TiledShape::Rectangle || o.shape == TiledShape::Tile) position = {bounds.Center().x, bounds.min.y};
+    if (o.shape == TiledShape::Rectangle || o.shape == TiledShape::Tile)
+      position = {bounds.Center().x, bounds.min.y};
     node["template"] = o.className;
     if (!overrides.empty()) node["overrides"] = overrides;
   } else {
@@ -129,14 +135,16 @@ void AddObject(const TiledMap& map, const ObjectLayer& layer, const TiledObject&
       position = bounds.Center();
       Vec2 size = bounds.Size();
       if (size.x > 0 && size.y > 0)
-        node["components"] = json::array({{{"type", "BoxCollider2D"}, {"size", {size.x, size.y}}, {"isTrigger", trigger}}});
+        node["components"] =
+            json::array({{{"type", "BoxCollider2D"}, {"size", {size.x, size.y}}, {"isTrigger", trigger}}});
     } else if (o.shape == TiledShape::Polygon) {
       auto outline = map.WorldOutline(o, layer.offset);
       OrderCounterClockwise(outline);
       position = bounds.Center();
       json points = json::array();
       for (Vec2 p : outline) points.push_back({p.x - position.x, p.y - position.y});
-      node["components"] = json::array({{{"type", "PolygonCollider2D"}, {"points", points}, {"isTrigger", trigger}}});
+      node["components"] =
+          json::array({{{"type", "PolygonCollider2D"}, {"points", points}, {"isTrigger", trigger}}});
     }
   }
   node["position"] = {position.x, position.y, 0};
@@ -144,9 +152,13 @@ void AddObject(const TiledMap& map, const ObjectLayer& layer, const TiledObject&
 }
 }  // namespace
 
-void TiledLevel::SetRootComponent(std::string typeName) { Levels().rootComponent = std::move(typeName); }
+void TiledLevel::SetRootComponent(std::string typeName) {
+  Levels().rootComponent = std::move(typeName);
+}
 
-void TiledLevel::SetDefaultSortingLayer(std::string name) { Levels().defaultSortingLayer = std::move(name); }
+void TiledLevel::SetDefaultSortingLayer(std::string name) {
+  Levels().defaultSortingLayer = std::move(name);
+}
 
 void TiledLevel::AddSurfaceKind(std::string kind, std::string tag, bool trigger) {
   auto& kinds = Levels().surfaceKinds;
@@ -154,14 +166,17 @@ void TiledLevel::AddSurfaceKind(std::string kind, std::string tag, bool trigger)
   kinds.push_back({std::move(kind), std::move(tag), trigger});
 }
 
-void TiledLevel::Register() { Templates::AddSource(".tmj", &TiledLevel::Load); }
+void TiledLevel::Register() {
+  Templates::AddSource(".tmj", &TiledLevel::Load);
+}
 
 const TiledMap* TiledLevel::Map(const std::string& file) {
   auto it = Levels().maps.find(file);
   return it == Levels().maps.end() ? nullptr : it->second.get();
 }
 
-bool TiledLevel::Load(const std::filesystem::path& file, ObjectTemplate& out, std::vector<std::string>& errors) {
+bool TiledLevel::Load(const std::filesystem::path& file, ObjectTemplate& out,
+                      std::vector<std::string>& errors) {
   size_t before = errors.size();
   std::string error;
   std::vector<std::filesystem::path> roots = Resources::Roots();

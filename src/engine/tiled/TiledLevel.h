@@ -14,8 +14,8 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Template.h"
-#include "engine/tiled/TiledMap.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/tiled/TiledMap.h"
 
 namespace engine {
 

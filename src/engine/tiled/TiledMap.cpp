@@ -1,7 +1,5 @@
 #include "engine/tiled/TiledMap.h"
 
-#include "engine/physics/ConvexParts.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/physics/ConvexParts.h"
 
 #ifdef INKBLADE_HAVE_ZLIB
 #include <zlib.h>

@@ -15,11 +15,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/object/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/tiled/TiledMap.h"
-#include "engine/object/TypeRegistry.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/tiled/TiledMap.h"
 
 namespace engine {
 

@@ -12,8 +12,12 @@
 namespace engine {
 
 namespace {
-bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-void Remove(std::vector<int>& ids, int id) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); }
+bool Contains(const std::vector<int>& ids, int id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+void Remove(std::vector<int>& ids, int id) {
+  ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+}
 
 bool ReadArgument(const nlohmann::json& v, OpArg& out, std::string& error) {
   if (v.is_null()) return out = std::monostate{}, true;
@@ -43,7 +47,8 @@ nlohmann::json WriteArgument(const OpArg& arg) {
 
 bool FieldCodec<UiClickAction>::Read(const nlohmann::json& v, UiClickAction& out, std::string& error) {
   if (!v.is_object()) {
-    error = "expected {\"target\": ..., \"operation\": ..., \"argument\": ...}, found " + detail::JsonKindName(v);
+    error =
+        "expected {\"target\": ..., \"operation\": ..., \"argument\": ...}, found " + detail::JsonKindName(v);
     return false;
   }
   for (const auto& [key, value] : v.items())
@@ -53,7 +58,8 @@ bool FieldCodec<UiClickAction>::Read(const nlohmann::json& v, UiClickAction& out
     }
   out = {};
   if (auto t = v.find("target"); t != v.end() && !t->is_null()) {
-    if (!t->is_string()) return error = "target: expected an object path, found " + detail::JsonKindName(*t), false;
+    if (!t->is_string())
+      return error = "target: expected an object path, found " + detail::JsonKindName(*t), false;
     out.target = t->get<std::string>();
   }
   auto op = v.find("operation");
@@ -78,11 +84,14 @@ int UiButton::AddListener(std::function<void()> listener) {
 }
 
 void UiButton::RemoveListener(int id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
-                   listeners_.end());
+  listeners_.erase(
+      std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
+      listeners_.end());
 }
 
-void UiButton::RemoveAllListeners() { listeners_.clear(); }
+void UiButton::RemoveAllListeners() {
+  listeners_.clear();
+}
 
 bool UiButton::IsInteractable() const {
   return interactable && enabled() && object() && UiEvents::IsInteractable(gameObject());
@@ -145,10 +154,14 @@ UiButton::State UiButton::CurrentState() const {
 
 Color UiButton::CurrentTint() const {
   switch (CurrentState()) {
-    case State::Highlighted: return highlightedColor;
-    case State::Pressed: return pressedColor;
-    case State::Disabled: return disabledColor;
-    case State::Normal: break;
+    case State::Highlighted:
+      return highlightedColor;
+    case State::Pressed:
+      return pressedColor;
+    case State::Disabled:
+      return disabledColor;
+    case State::Normal:
+      break;
   }
   return normalColor;
 }
@@ -182,9 +195,13 @@ void UiButton::OnPointerExit(const PointerEvent& e) {
   ApplyTint();
 }
 
-void UiButton::OnPointerClick(const PointerEvent&) { Click(); }
+void UiButton::OnPointerClick(const PointerEvent&) {
+  Click();
+}
 
-void UiButton::LateUpdate() { ApplyTint(); }
+void UiButton::LateUpdate() {
+  ApplyTint();
+}
 
 void UiButton::OnDisable() {
   pressing_.clear();

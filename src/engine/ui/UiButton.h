@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/FieldCodec.h"
-#include "engine/base/Math.h"
 #include "engine/object/OpArg.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiPointer.h"

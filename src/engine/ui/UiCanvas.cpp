@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Graphics.h"
 #include "engine/object/Object.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/Graphics.h"
 
 namespace engine {
 
@@ -28,7 +28,9 @@ UiFrame UiCanvas::Frame() const {
   return f;
 }
 
-bool UiCanvas::IsRoot() const { return object() && RootOf(gameObject()) == this; }
+bool UiCanvas::IsRoot() const {
+  return object() && RootOf(gameObject()) == this;
+}
 
 UiCanvas* UiCanvas::RootOf(const SceneObject& object) {
   UiCanvas* root = nullptr;

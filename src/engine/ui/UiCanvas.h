@@ -5,8 +5,8 @@
 // orders draw in creation order. A canvas below another canvas is an ordinary part of the outer tree.
 #include <vector>
 
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {

@@ -7,9 +7,9 @@
 #include <set>
 #include <vector>
 
-#include "engine/render/Graphics.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/SceneObject.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
@@ -70,7 +70,8 @@ SceneObject* HitBelow(SceneObject& o, const UiFrame& frame, const UiGroup::Effec
   for (size_t i = children.size(); i-- > 0;) {
     SceneObject& child = *children[i];
     if (!child.activeInHierarchy() || child.IsDestroyed()) continue;
-    if (SceneObject* hit = HitBelow(child, UiRect::ChildFrame(frame, child), UiGroup::Combine(effect, child), p))
+    if (SceneObject* hit =
+            HitBelow(child, UiRect::ChildFrame(frame, child), UiGroup::Combine(effect, child), p))
       return hit;
   }
   if (effect.blocksRaycasts && CatchesPointers(o) && frame.ScreenRect().Contains(p)) return &o;
@@ -181,7 +182,8 @@ void UiEvents::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
-      InjectPointer(kMousePointer, {float(event.button.x), float(event.button.y)}, event.type == SDL_MOUSEBUTTONDOWN);
+      InjectPointer(kMousePointer, {float(event.button.x), float(event.button.y)},
+                    event.type == SDL_MOUSEBUTTONDOWN);
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -210,7 +212,9 @@ void UiEvents::Dispatch() {
   for (const PointerChange& c : changes) Process(c.id, c.position, c.down);
 }
 
-Vec2 UiEvents::PointerPosition() { return State().last; }
+Vec2 UiEvents::PointerPosition() {
+  return State().last;
+}
 
 std::optional<Vec2> UiEvents::PointerPosition(int pointerId) {
   auto it = State().pointers.find(pointerId);
@@ -248,8 +252,12 @@ SceneObject* UiEvents::HandlerOf(SceneObject* hit) {
   return nullptr;
 }
 
-bool UiEvents::IsInteractable(const SceneObject& object) { return UiGroup::EffectOn(object).interactable; }
+bool UiEvents::IsInteractable(const SceneObject& object) {
+  return UiGroup::EffectOn(object).interactable;
+}
 
-void UiEvents::Reset() { State() = {}; }
+void UiEvents::Reset() {
+  State() = {};
+}
 
 }  // namespace engine

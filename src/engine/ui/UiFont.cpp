@@ -85,7 +85,8 @@ TTF_Font* UiFont::Get(int pixelSize, bool bold) {
   TTF_Font* face = TTF_OpenFont(path.c_str(), pixelSize);
   if (!face) {
     if (State().reported.insert(path).second)
-      Log::Error("UiFont: cannot open font '" + path + "' (set INKBLADE_FONT to a .ttf file): " + TTF_GetError());
+      Log::Error("UiFont: cannot open font '" + path +
+                 "' (set INKBLADE_FONT to a .ttf file): " + TTF_GetError());
     return nullptr;
   }
   if (bold && path == RegularPath()) TTF_SetFontStyle(face, TTF_STYLE_BOLD);
@@ -93,7 +94,9 @@ TTF_Font* UiFont::Get(int pixelSize, bool bold) {
   return face;
 }
 
-unsigned UiFont::Generation() { return State().generation; }
+unsigned UiFont::Generation() {
+  return State().generation;
+}
 
 void UiFont::Shutdown() {
   State().faces.clear();

@@ -94,12 +94,15 @@ std::vector<UiQuad> UiGeometry::NineSlice(const Rect& r, Vec2 pictureSize, const
   }
   const float xs[4] = {r.min.x, r.min.x + left, r.max.x - right, r.max.x};
   const float ys[4] = {r.min.y, r.min.y + top, r.max.y - bottom, r.max.y};
-  const float us[4] = {0, std::min(1.f, border.left / pictureSize.x), std::max(0.f, 1 - border.right / pictureSize.x), 1};
-  const float vs[4] = {0, std::min(1.f, border.top / pictureSize.y), std::max(0.f, 1 - border.bottom / pictureSize.y), 1};
+  const float us[4] = {0, std::min(1.f, border.left / pictureSize.x),
+                       std::max(0.f, 1 - border.right / pictureSize.x), 1};
+  const float vs[4] = {0, std::min(1.f, border.top / pictureSize.y),
+                       std::max(0.f, 1 - border.bottom / pictureSize.y), 1};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       if (xs[col + 1] - xs[col] <= 0 || ys[row + 1] - ys[row] <= 0) continue;
-      parts.push_back({{{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}}, {{us[col], vs[row]}, {us[col + 1], vs[row + 1]}}});
+      parts.push_back({{{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}},
+                       {{us[col], vs[row]}, {us[col + 1], vs[row + 1]}}});
     }
   return parts;
 }

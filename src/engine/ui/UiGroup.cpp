@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/object/SceneObject.h"
 #include "engine/base/Time.h"
+#include "engine/object/SceneObject.h"
 #include "engine/object/TypeRegistry.h"
 
 namespace engine {

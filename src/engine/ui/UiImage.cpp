@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/Graphics.h"
 #include "engine/base/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiRect.h"
 
@@ -19,9 +19,13 @@ namespace {
                                                                     {"Vertical", UiFillMethod::Vertical},
                                                                     {"Radial360", UiFillMethod::Radial360}});
 
-Color Modulate(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
+Color Modulate(Color a, Color b, float alpha) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha};
+}
 
-SDL_FRect ToSdl(const Rect& r) { return {r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y}; }
+SDL_FRect ToSdl(const Rect& r) {
+  return {r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y};
+}
 
 /// The pixels of the sprite's frame that `uv` (0..1 across the frame, v down) covers.
 SDL_Rect SourcePixels(const Sprite& s, const Rect& uv) {

@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/base/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/FieldCodec.h"
-#include "engine/base/Math.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/object/Component.h"
 #include "engine/input/Input.h"
+#include "engine/object/Component.h"
 #include "engine/object/Object.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiEvents.h"
@@ -25,7 +25,9 @@ NavigationState& State() {
   return state;
 }
 
-Vec2 CentreOf(const UiButton& b) { return UiRect::FrameOf(b.gameObject()).ScreenRect().Center(); }
+Vec2 CentreOf(const UiButton& b) {
+  return UiRect::FrameOf(b.gameObject()).ScreenRect().Center();
+}
 
 bool IsBelow(const SceneObject* o, const SceneObject& ancestor) {
   for (; o; o = o->parent())
@@ -61,7 +63,9 @@ UiButton* UiNavigation::Selected() {
   return b && State().enabled && b->isActiveAndEnabled() ? b : nullptr;
 }
 
-void UiNavigation::Select(UiButton* button) { State().selected = Ref<UiButton>(button); }
+void UiNavigation::Select(UiButton* button) {
+  State().selected = Ref<UiButton>(button);
+}
 
 void UiNavigation::Move(Vec2 direction) {
   if (!State().enabled || direction.SqrLength() == 0) return;
@@ -113,25 +117,45 @@ void UiNavigation::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
       switch (event.key.keysym.scancode) {
-        case SDL_SCANCODE_UP: Move({0, -1}); return;
-        case SDL_SCANCODE_DOWN: Move({0, 1}); return;
-        case SDL_SCANCODE_LEFT: Move({-1, 0}); return;
-        case SDL_SCANCODE_RIGHT: Move({1, 0}); return;
+        case SDL_SCANCODE_UP:
+          Move({0, -1});
+          return;
+        case SDL_SCANCODE_DOWN:
+          Move({0, 1});
+          return;
+        case SDL_SCANCODE_LEFT:
+          Move({-1, 0});
+          return;
+        case SDL_SCANCODE_RIGHT:
+          Move({1, 0});
+          return;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
         case SDL_SCANCODE_SPACE:
           if (!event.key.repeat) Submit();
           return;
-        default: return;
+        default:
+          return;
       }
     case SDL_CONTROLLERBUTTONDOWN:
       switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: Move({0, -1}); return;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Move({0, 1}); return;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Move({-1, 0}); return;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Move({1, 0}); return;
-        case SDL_CONTROLLER_BUTTON_A: Submit(); return;
-        default: return;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          Move({0, -1});
+          return;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          Move({0, 1});
+          return;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          Move({-1, 0});
+          return;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          Move({1, 0});
+          return;
+        case SDL_CONTROLLER_BUTTON_A:
+          Submit();
+          return;
+        default:
+          return;
       }
     case SDL_CONTROLLERAXISMOTION: {
       float value = float(event.caxis.value) / 32767.0f;
@@ -152,8 +176,12 @@ void UiNavigation::SetEnabled(bool enabled) {
   if (!enabled) State().selected = {};
 }
 
-bool UiNavigation::Enabled() { return State().enabled; }
+bool UiNavigation::Enabled() {
+  return State().enabled;
+}
 
-void UiNavigation::Reset() { State() = {}; }
+void UiNavigation::Reset() {
+  State() = {};
+}
 
 }  // namespace engine

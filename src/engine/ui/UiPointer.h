@@ -18,12 +18,12 @@ namespace engine {
 class SceneObject;
 
 struct PointerEvent {
-  int pointerId = -1;        ///< -1 for the mouse, 0 and up for fingers (or scripted pointers)
-  Vec2 position;             ///< logical screen pixels, y down from the top-left
-  Vec2 pressPosition;        ///< where this pointer went down, logical pixels
-  Vec2 delta;                ///< movement since this pointer's previous event, logical pixels
+  int pointerId = -1;             ///< -1 for the mouse, 0 and up for fingers (or scripted pointers)
+  Vec2 position;                  ///< logical screen pixels, y down from the top-left
+  Vec2 pressPosition;             ///< where this pointer went down, logical pixels
+  Vec2 delta;                     ///< movement since this pointer's previous event, logical pixels
   SceneObject* target = nullptr;  ///< the object whose handlers receive the event
-  SceneObject* hit = nullptr;     ///< the topmost widget under the pointer (the target or one of its children)
+  SceneObject* hit = nullptr;  ///< the topmost widget under the pointer (the target or one of its children)
 };
 
 class IPointerHandler {

@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+  return {a.x * b.x, a.y * b.y};
+}
 }  // namespace
 
 Vec2 UiFrame::ToScreen(Vec2 p) const {
@@ -57,7 +59,9 @@ UiFrame UiRect::Place(const UiFrame& parent) const {
   return f;
 }
 
-UiFrame UiRect::Frame() const { return object() ? FrameOf(gameObject()) : UiFrame::Screen(); }
+UiFrame UiRect::Frame() const {
+  return object() ? FrameOf(gameObject()) : UiFrame::Screen();
+}
 
 void UiRect::Stretch() {
   anchorMin = {0, 0};

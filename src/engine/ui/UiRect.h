@@ -15,8 +15,8 @@
 // The object's local scale scales the widget and everything below it about the pivot point (a health bar
 // shrinks by its x scale); its position and rotation are not used. Below a canvas, an object without a
 // UiRect covers its parent's rectangle.
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 
@@ -57,7 +57,10 @@ class UiRect : public Component {
   Rect ScreenRect() const { return Frame().ScreenRect(); }
   bool Contains(Vec2 screenPixel) const { return ScreenRect().Contains(screenPixel); }
 
-  void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin = min;
+    anchorMax = max;
+  }
   /// Covers the parent rectangle exactly.
   void Stretch();
 

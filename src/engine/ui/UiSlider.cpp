@@ -11,14 +11,18 @@
 namespace engine {
 
 namespace {
-[[maybe_unused]] const bool kDirectionNames = DeclareEnum<UiSliderDirection>(
-    {{"LeftToRight", UiSliderDirection::LeftToRight},
-     {"RightToLeft", UiSliderDirection::RightToLeft},
-     {"BottomToTop", UiSliderDirection::BottomToTop},
-     {"TopToBottom", UiSliderDirection::TopToBottom}});
+[[maybe_unused]] const bool kDirectionNames =
+    DeclareEnum<UiSliderDirection>({{"LeftToRight", UiSliderDirection::LeftToRight},
+                                    {"RightToLeft", UiSliderDirection::RightToLeft},
+                                    {"BottomToTop", UiSliderDirection::BottomToTop},
+                                    {"TopToBottom", UiSliderDirection::TopToBottom}});
 
-bool Horizontal(UiSliderDirection d) { return d == UiSliderDirection::LeftToRight || d == UiSliderDirection::RightToLeft; }
-bool Reversed(UiSliderDirection d) { return d == UiSliderDirection::RightToLeft || d == UiSliderDirection::TopToBottom; }
+bool Horizontal(UiSliderDirection d) {
+  return d == UiSliderDirection::LeftToRight || d == UiSliderDirection::RightToLeft;
+}
+bool Reversed(UiSliderDirection d) {
+  return d == UiSliderDirection::RightToLeft || d == UiSliderDirection::TopToBottom;
+}
 }  // namespace
 
 float UiSlider::Clean(float v) const {
@@ -46,7 +50,9 @@ float UiSlider::NormalizedValue() const {
   return Clamp01((value - minValue) / (maxValue - minValue));
 }
 
-void UiSlider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * Clamp01(t)); }
+void UiSlider::SetNormalizedValue(float t) {
+  SetValue(minValue + (maxValue - minValue) * Clamp01(t));
+}
 
 int UiSlider::AddListener(std::function<void(float)> listener) {
   listeners_.push_back({nextListenerId_, std::move(listener)});
@@ -54,11 +60,14 @@ int UiSlider::AddListener(std::function<void(float)> listener) {
 }
 
 void UiSlider::RemoveListener(int id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
-                   listeners_.end());
+  listeners_.erase(
+      std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
+      listeners_.end());
 }
 
-void UiSlider::RemoveAllListeners() { listeners_.clear(); }
+void UiSlider::RemoveAllListeners() {
+  listeners_.clear();
+}
 
 bool UiSlider::IsInteractable() const {
   return interactable && enabled() && object() && UiEvents::IsInteractable(gameObject());
@@ -75,8 +84,12 @@ void UiSlider::SetFromPointer(const PointerEvent& e) {
   SetNormalizedValue(Reversed(direction) ? 1 - t : t);
 }
 
-void UiSlider::OnPointerDown(const PointerEvent& e) { SetFromPointer(e); }
-void UiSlider::OnPointerDrag(const PointerEvent& e) { SetFromPointer(e); }
+void UiSlider::OnPointerDown(const PointerEvent& e) {
+  SetFromPointer(e);
+}
+void UiSlider::OnPointerDrag(const PointerEvent& e) {
+  SetFromPointer(e);
+}
 
 void UiSlider::UpdateVisuals() {
   float t = NormalizedValue();
@@ -95,7 +108,9 @@ void UiSlider::UpdateVisuals() {
     }
 }
 
-void UiSlider::Start() { SetValueWithoutNotify(value); }
+void UiSlider::Start() {
+  SetValueWithoutNotify(value);
+}
 
 void UiSlider::LateUpdate() {
   // Catches values written straight into the field.

@@ -8,20 +8,24 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Graphics.h"
 #include "engine/base/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/UiFont.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
 
 namespace {
-[[maybe_unused]] const bool kHorizontalNames = DeclareEnum<UiHorizontalAlign>(
-    {{"Left", UiHorizontalAlign::Left}, {"Center", UiHorizontalAlign::Center}, {"Right", UiHorizontalAlign::Right}});
-[[maybe_unused]] const bool kVerticalNames = DeclareEnum<UiVerticalAlign>(
-    {{"Top", UiVerticalAlign::Top}, {"Middle", UiVerticalAlign::Middle}, {"Bottom", UiVerticalAlign::Bottom}});
+[[maybe_unused]] const bool kHorizontalNames =
+    DeclareEnum<UiHorizontalAlign>({{"Left", UiHorizontalAlign::Left},
+                                    {"Center", UiHorizontalAlign::Center},
+                                    {"Right", UiHorizontalAlign::Right}});
+[[maybe_unused]] const bool kVerticalNames =
+    DeclareEnum<UiVerticalAlign>({{"Top", UiVerticalAlign::Top},
+                                  {"Middle", UiVerticalAlign::Middle},
+                                  {"Bottom", UiVerticalAlign::Bottom}});
 
 /// Names of the Graphics textures that labels hold; a label that goes returns its name for reuse, so
 /// the number of text textures stays at the most labels alive at once.
@@ -115,7 +119,8 @@ bool UiText::Refresh(const CacheKey& key) {
     return float(w);
   };
   std::string error;
-  Surface surface = RenderLines(font, UiTextLayout::Wrap(key.text, float(key.wrapWidth), measure), key.align, error);
+  Surface surface =
+      RenderLines(font, UiTextLayout::Wrap(key.text, float(key.wrapWidth), measure), key.align, error);
   if (surface) {
     if (slot_.empty()) slot_ = TakeSlot();
     texture_ = Graphics::AddTexture(slot_, surface.get());
@@ -124,8 +129,8 @@ bool UiText::Refresh(const CacheKey& key) {
   if (!texture_) {
     if (!error.empty() && !reported_) {
       reported_ = true;
-      Log::Error("UiText on '" + (object() ? gameObject().Path() : std::string("?")) + "': cannot draw the text: " +
-                 error);
+      Log::Error("UiText on '" + (object() ? gameObject().Path() : std::string("?")) +
+                 "': cannot draw the text: " + error);
     }
     return false;
   }
@@ -133,7 +138,9 @@ bool UiText::Refresh(const CacheKey& key) {
   return true;
 }
 
-bool UiText::Prepare(const UiFrame& frame) { return Refresh(KeyFor(frame)); }
+bool UiText::Prepare(const UiFrame& frame) {
+  return Refresh(KeyFor(frame));
+}
 
 void UiText::Draw(const UiFrame& frame, float alpha) {
   Color c = color;
@@ -145,8 +152,8 @@ void UiText::Draw(const UiFrame& frame, float alpha) {
   Vec2 size = renderedSize_;
   float x = r.min.x + UiTextLayout::AlignX(size.x, box.x, horizontalAlign);
   float y = r.min.y + UiTextLayout::AlignY(size.y, box.y, verticalAlign);
-  Graphics::DrawTexture(*texture_, SDL_Rect{0, 0, texture_->width, texture_->height}, SDL_FRect{x, y, size.x, size.y},
-                        c);
+  Graphics::DrawTexture(*texture_, SDL_Rect{0, 0, texture_->width, texture_->height},
+                        SDL_FRect{x, y, size.x, size.y}, c);
 }
 
 void UiText::Declare(TypeBuilder<UiText>& t) {

@@ -12,8 +12,8 @@
 // Graphics (so it outlives a restart of the renderer) under a name the label returns when it goes.
 #include <string>
 
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/ui/UiTextLayout.h"
 
 namespace engine {

@@ -61,7 +61,8 @@ std::vector<std::string> UiTextLayout::Wrap(std::string_view text, float maxWidt
   size_t start = 0;
   while (true) {
     size_t newline = text.find('\n', start);
-    std::string_view paragraph = text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+    std::string_view paragraph =
+        text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
     if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
     if (maxWidth > 0)
       WrapParagraph(paragraph, maxWidth, measure, lines);

@@ -22,9 +22,13 @@ class UiTextLayout {
   static std::vector<std::string> Wrap(std::string_view text, float maxWidth, const UiMeasure& measure);
   /// Offset of something `size` long inside a box `boxSize` long: 0 for the start, centred, or at the end.
   static float Align(float size, float boxSize, int where);
-  static float AlignX(float width, float boxWidth, UiHorizontalAlign a) { return Align(width, boxWidth, int(a)); }
+  static float AlignX(float width, float boxWidth, UiHorizontalAlign a) {
+    return Align(width, boxWidth, int(a));
+  }
   /// Offset from the box's top.
-  static float AlignY(float height, float boxHeight, UiVerticalAlign a) { return Align(height, boxHeight, int(a)); }
+  static float AlignY(float height, float boxHeight, UiVerticalAlign a) {
+    return Align(height, boxHeight, int(a));
+  }
 };
 
 }  // namespace engine
