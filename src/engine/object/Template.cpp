@@ -207,7 +207,10 @@ bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where,
         errors.push_back(at + ": template: templates nested deeper than " + std::to_string(kMaxNesting));
       } else {
         out.nested = Templates::Get(nestedPath);
-        if (!out.nested) errors.push_back(at + ": template: unknown template '" + nestedPath + "'");
+        if (!out.nested)
+          errors.push_back(at + ": template: " +
+                           (Lib().cache.count(nestedPath) ? "template '" + nestedPath + "' was refused"
+                                                          : "unknown template '" + nestedPath + "'"));
       }
     }
   }
