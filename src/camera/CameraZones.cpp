@@ -55,7 +55,7 @@ void CameraLookPoint::OnTriggerEnter2D(Collider2D& other) {
 }
 
 Task CameraLookPoint::Look() {
-  ::Player* player = GameManager::Instance ? GameManager::Instance->Player : nullptr;
+  ::Player* player = GameManager::Instance ? GameManager::Instance->Player.get() : nullptr;
   if (setCameraLimitMin && limitMinPos) mainCamera->_min.x = limitMinPos->position().x;
   if (setCameraLimitMax && limitMaxPos) mainCamera->_max.x = limitMaxPos->position().x;
   if (player) player->Frozen(true);

@@ -22,7 +22,7 @@ class CameraLookPoint : public engine::Component {
   engine::ObjectRef theGate;
   const engine::AudioClip* newMusic = nullptr;
   engine::Vec3 mainCameraStartPoint;
-  class CameraFollow* mainCamera = nullptr;
+  engine::Ref<class CameraFollow> mainCamera;
   bool isWorked = false;
 
   void Start() override;

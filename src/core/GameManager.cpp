@@ -59,9 +59,7 @@ void GameManager::Awake() {
   Invoke("SetPlayerToBeginPos", 0.5f);
 }
 
-void GameManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void GameManager::OnDestroy() {}
 
 void GameManager::Start() {
   menuManager = FindObjectOfType<MenuManager>();

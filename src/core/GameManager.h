@@ -10,6 +10,7 @@
 #include "engine/base/Layers.h"
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
+#include "engine/object/Instance.h"
 #include "engine/object/Template.h"
 #include "engine/object/TypeRegistry.h"
 
@@ -17,10 +18,8 @@ class Player;
 class MenuManager;
 class SoundManager;
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public engine::HasInstance<GameManager> {
  public:
-  static inline GameManager* Instance = nullptr;
-
   GameState State = GameState::Menu;
   engine::LayerMask playerLayer;
   engine::LayerMask enemyLayer;
@@ -31,10 +30,10 @@ class GameManager : public engine::Component {
   bool isInDialogue = false;
   int continueCoinCost = 100;
   const engine::ObjectTemplate* FloatingText = nullptr;
-  MenuManager* menuManager = nullptr;
+  engine::Ref<MenuManager> menuManager;
   engine::Vec2 currentCheckpoint{};
-  ::Player* Player = nullptr;
-  SoundManager* soundManager = nullptr;
+  engine::Ref<::Player> Player;
+  engine::Ref<SoundManager> soundManager;
   int MissionStarCollected = 0;
   bool hideGUI = false;
   int Point = 0;

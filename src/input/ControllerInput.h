@@ -11,6 +11,7 @@
 
 #include "core/GameState.h"
 #include "engine/object/Component.h"
+#include "engine/object/Instance.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/ui/UiGroup.h"
@@ -18,7 +19,9 @@
 
 class Player;
 
-class ControllerInput : public engine::Component, public IListener {
+class ControllerInput : public engine::Component,
+                        public IListener,
+                        public engine::HasInstance<ControllerInput> {
  public:
   /// An event without arguments. Listeners may add or remove listeners while it is raised; a listener
   /// removed meanwhile is not called.
@@ -41,7 +44,6 @@ class ControllerInput : public engine::Component, public IListener {
   };
 
   /// The live router, set at creation.
-  static inline ControllerInput* Instance = nullptr;
   /// Raised by FallDown; talk zones listen to it.
   static Event pressUpButton;
 

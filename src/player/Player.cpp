@@ -199,13 +199,13 @@ void Player::LateUpdate() {
   if (wallSliding && !isDogging_) velocity.x = 0;
 
   const RaycastOrigins& origins = controller->raycastOrigins;  // as of the previous move
-  CameraFollow* camera = CameraFollow::Instance;
+  CameraFollow* camera = CameraFollow::Instance.get();
   if (camera && ((origins.bottomLeft.x < camera->_min.x && velocity.x < 0) ||
                  (camera->_max.x < origins.bottomRight.x && velocity.x > 0)))
     velocity.x = 0;
   if (forceStannding || !allowMoving_) velocity.x = 0;
 
-  GameManager* game = GameManager::Instance;
+  GameManager* game = GameManager::Instance.get();
   if (game && game->State == GameState::Playing && camera && origins.bottomLeft.y < camera->_min.y)
     game->GameOver(false);
 

@@ -119,10 +119,10 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   float lastPosX = 0;
 
   Controller2D* controller = nullptr;
-  engine::Animator* anim = nullptr;
-  engine::AudioSource* soundFx = nullptr;  ///< the looped wall-slide sound
-  engine::AudioSource* godAudioSource = nullptr;
-  engine::AfterImageTrail* ghostSprite = nullptr;
+  engine::Ref<engine::Animator> anim;
+  engine::Ref<engine::AudioSource> soundFx;  ///< the looped wall-slide sound
+  engine::Ref<engine::AudioSource> godAudioSource;
+  engine::Ref<engine::AfterImageTrail> ghostSprite;
 
   // --- properties -------------------------------------------------------------------------------
   /// Accepts input and acts; false before the level starts, after death and after the finish.

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "engine/object/Component.h"
+#include "engine/object/Instance.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/TypeRegistry.h"
 
-class MenuManager : public engine::Component {
+class MenuManager : public engine::Component, public engine::HasInstance<MenuManager> {
  public:
-  static inline MenuManager* Instance = nullptr;
-
   engine::ObjectRef Startmenu, GUI, Gameover, GameFinish, GamePause, Controller, SaveMe, Loading,
       passLevelButton;
 
@@ -31,9 +30,6 @@ class MenuManager : public engine::Component {
 
   void Awake() override { Instance = this; }
   void Start() override;
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
   static void Declare(engine::TypeBuilder<MenuManager>& t);
 
  private:
@@ -66,15 +62,11 @@ class Menu_AskSaveMe : public engine::Component {
 };
 
 /// The door key icon of the heads-up display.
-class KeyUI : public engine::Component {
+class KeyUI : public engine::Component, public engine::HasInstance<KeyUI> {
  public:
-  static inline KeyUI* Instance = nullptr;
   void Get();
   void Used();
   void Awake() override { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
 };
 
 /// A short text shown at a place of the world.
