@@ -8,6 +8,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/WorldRenderer.h"
 
 class CameraLookPoint : public engine::Component {
  public:
@@ -59,7 +60,7 @@ class SetLayerFollowPlayer : public engine::Component {
   void Update() override;
 
  private:
-  std::vector<engine::Component*> renderers_;
+  std::vector<engine::Ref<engine::Renderer>> renderers_;
 };
 
 class CameraAutoZoomInOutUI : public engine::Component {
