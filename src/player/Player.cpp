@@ -415,7 +415,9 @@ void Player::IOnRespawn() {
 
 void Player::CheckWall() {
   wallSliding = false;
-  gameObject().SetParent(nullptr);
+  // A moving wall carries its rider between checks; the slide below boards it again when it still holds.
+  wallRide_.Follow(gameObject());
+  wallRide_.Leave();
   if (isDogging_) return;
   if (SceneObject* last = controller->collisions.ClosestHitObject())
     if (FindComponentNamed(*last, "Bridge") || FindComponentNamed(*last, "SimpleGravityObject")) return;
@@ -472,7 +474,7 @@ bool Player::SlideOnWall() {
     wallSliding = false;
     return false;
   }
-  gameObject().SetParent(&wall);  // rides moving walls
+  wallRide_.Board(wall);  // rides moving walls
   firstContactWall = false;
   if (soundFx && !soundFx->isPlaying()) soundFx->Play();
 

@@ -16,6 +16,7 @@
 #include "engine/base/Layers.h"
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
+#include "engine/object/Ride.h"
 #include "engine/object/Coroutine.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Template.h"
@@ -186,6 +187,8 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   static void Declare(engine::TypeBuilder<Player>& t);
 
  private:
+  engine::Ride wallRide_;
+
   // Movement steps.
   bool HeldThisFrame() const;
   void SetAnimationParameters();

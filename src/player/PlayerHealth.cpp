@@ -109,7 +109,7 @@ void Player::Kill() {
   isPlaying_ = false;
   forceStannding = wallSliding = isUsingShield = forceRunning = false;
   isDead = true;
-  gameObject().SetParent(nullptr);  // no longer riding a wall: the wall check stops with the death
+  wallRide_.Leave();  // no longer riding a wall: the wall check stops with the death
   StopAllCoroutines();
   ForceStandingCoDo = {};
   input = {0, 0};
