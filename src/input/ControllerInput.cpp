@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/Object.h"
+#include "engine/ui/UiButton.h"
 #include "player/Player.h"
 #include "ui/MenuManager.h"
 
@@ -269,7 +270,7 @@ void ControllerInput::SkillActionHideOff() {
 
 void ControllerInput::DialogueTapToNext() {
   if (GameManager::Instance && GameManager::Instance->isInDialogue && butActive)
-    butActive->SendMessage("TriggerButtonAction");
+    if (auto* button = butActive->GetComponent<engine::UiButton>()) button->Click();
 }
 
 void ControllerInput::TurnJump(bool isOn) {

@@ -15,6 +15,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "player/PlayerContacts.h"
 
 using namespace engine;
 
@@ -520,9 +521,7 @@ void Player::CheckBlock() {
   for (Vec2 start : starts) {
     auto hit = Physics::Raycast(start, {0, 1}, kHeadProbeLength, LayerMask::Of(*platform));
     if (!hit || !hit->object) continue;
-    if (Component* block = FindComponentNamed(*hit->object, "Block")) block->CallOperation("BoxHit");
-    if (Component* treasure = FindComponentNamed(*hit->object, "BrokenTreasure"))
-      treasure->CallOperation("BoxHit");
+    for (auto* bumped : hit->object->GetComponents<IHeadBump>()) bumped->BoxHit();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/object/TypeRegistry.h"
 #include "support/RunGame.h"
 
 namespace {
@@ -39,5 +40,26 @@ TEST(RegisteredTypesTest, TheGameKnowsEveryDeclaredType) {
   for (std::string line; std::getline(lines, line);) known.insert(line);
   auto declared = DeclaredInSources();
   ASSERT_GT(declared.size(), 50u) << "the source scan found too little to mean anything";
-  for (const auto& name : declared) EXPECT_TRUE(known.count(name)) << "the game binary does not know " << name;
+  for (const auto& name : declared)
+    EXPECT_TRUE(known.count(name)) << "the game binary does not know " << name;
+}
+
+// A call by name written in the code (a message, a delayed call) that no type publishes reaches nothing,
+// silently: every such name must be an operation of some registered type.
+TEST(RegisteredTypesTest, EveryOperationNamedInTheCodeIsPublished) {
+  std::set<std::string> published;
+  for (const auto* type : engine::TypeRegistry::All())
+    for (const auto& op : type->operations) published.insert(op.name);
+  const std::regex call(
+      R"((SendMessage|CallOperation|Invoke|InvokeRepeating|CancelInvoke|IsInvoking)\("([A-Za-z_0-9]+)\")");
+  int calls = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(INKBLADE_SOURCES)) {
+    if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+    std::ifstream in(entry.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it, ++calls)
+      EXPECT_TRUE(published.count((*it)[2]))
+          << entry.path().filename().string() << " calls '" << (*it)[2] << "', which no type publishes";
+  }
+  EXPECT_GT(calls, 5) << "the source scan found too little to mean anything";
 }
