@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/Object.h"
-#include "engine/ui/UiButton.h"
 #include "player/Player.h"
 #include "ui/MenuManager.h"
 
@@ -270,7 +269,7 @@ void ControllerInput::SkillActionHideOff() {
 
 void ControllerInput::DialogueTapToNext() {
   if (GameManager::Instance && GameManager::Instance->isInDialogue && butActive)
-    if (auto* button = butActive->GetComponent<engine::UiButton>()) button->Click();
+    if (auto* zone = butActive->GetComponent<ITalkZone>()) zone->TriggerButtonAction();
 }
 
 void ControllerInput::TurnJump(bool isOn) {

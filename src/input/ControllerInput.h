@@ -19,6 +19,13 @@
 
 class Player;
 
+/// A talk zone in the level: the tap for the next line of a dialogue reaches it.
+class ITalkZone {
+ public:
+  virtual ~ITalkZone() = default;
+  virtual void TriggerButtonAction() = 0;
+};
+
 class ControllerInput : public engine::Component,
                         public IListener,
                         public engine::HasInstance<ControllerInput> {
