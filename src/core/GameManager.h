@@ -15,7 +15,7 @@
 #include "engine/object/TypeRegistry.h"
 
 class Player;
-class MenuManager;
+class IGameMenus;
 class SoundManager;
 
 class GameManager : public engine::Component, public engine::HasInstance<GameManager> {
@@ -30,7 +30,6 @@ class GameManager : public engine::Component, public engine::HasInstance<GameMan
   bool isInDialogue = false;
   int continueCoinCost = 100;
   const engine::ObjectTemplate* FloatingText = nullptr;
-  engine::Ref<MenuManager> menuManager;
   engine::Vec2 currentCheckpoint{};
   engine::Ref<::Player> Player;
   engine::Ref<SoundManager> soundManager;
@@ -65,6 +64,8 @@ class GameManager : public engine::Component, public engine::HasInstance<GameMan
   static void Declare(engine::TypeBuilder<GameManager>& t);
 
  private:
+  /// The in-level menus, when the scene has them.
+  static IGameMenus* Menus();
   engine::Task GameOverSequence(bool forceGameOver);
   engine::Task ContinueSequence();
   void DeveloperShortcuts();

@@ -235,6 +235,10 @@ void Menu_AskSaveMe::Continue() {
   if (GameManager::Instance) GameManager::Instance->Continue();
 }
 
+void MenuManager::ShowHud(bool show) {
+  if (GUI) GUI->SetActive(show);
+}
+
 // --- heads-up bits -----------------------------------------------------------------------------
 
 // The icon's animator has the bool "got" (the key is held) and the trigger "use".

@@ -19,3 +19,20 @@ class HasInstance {
 };
 
 }  // namespace engine
+
+namespace engine {
+
+/// The current implementer of an interface `I` that lower code calls without knowing the type behind it
+/// (the level run calling its menus): the component registers itself, the newest one wins, and `Get`
+/// is null once it is gone.
+template <class I>
+class Current {
+ public:
+  static I* Get() { return dynamic_cast<I*>(current_.get()); }
+  static void Set(Component& implementer) { current_ = &implementer; }
+
+ private:
+  static inline Ref<Component> current_;
+};
+
+}  // namespace engine
