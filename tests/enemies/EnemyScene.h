@@ -12,6 +12,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyCompanions.h"
 #include "enemies/HealthBarEnemyNew.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
@@ -61,6 +62,7 @@ class EnemyTest : public testing_support::WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     engine::Resources::SetRoots({INKBLADE_ASSETS});
+    engine::AudioLibrary::SetRoots({INKBLADE_ASSETS});
     std::string error;
     ASSERT_TRUE(engine::PhysicsSettings::Load(std::string(INKBLADE_ASSETS) + "/settings/physics.json", error))
         << error;
@@ -72,6 +74,7 @@ class EnemyTest : public testing_support::WorldTest {
     engine::Log::SetQuiet(false);
     WorldTest::TearDown();
     engine::Templates::ClearCache();
+    engine::AudioLibrary::SetRoots({});
     engine::PhysicsSettings::ResetToDefaults();
   }
 
