@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/CheckedData.h"
 #include "core/LevelMapType.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
@@ -26,8 +27,17 @@ void FindStartPoints(const TemplateNode& node, std::vector<Vec3>& out, Vec3 offs
   for (const auto& child : node.children) FindStartPoints(child, out, at);
 }
 
-void BuildOnce(const ObjectTemplate& t) {
+// Problems of data that loads but cannot work, by file and object.
+void CheckBuilt(const ObjectTemplate& t, const SceneObject& copy, std::vector<std::string>& problems) {
+  for (auto* checked : copy.GetComponentsInChildren<ICheckedData>(true))
+    if (std::string problem = checked->DataProblem(); !problem.empty())
+      problems.push_back(t.file + ": object '" + dynamic_cast<Component*>(checked)->gameObject().Path() +
+                         "': " + problem);
+}
+
+void BuildOnce(const ObjectTemplate& t, std::vector<std::string>& problems) {
   if (SceneObject* copy = Instantiate(t, Vec3{0, 0, 0})) {
+    CheckBuilt(t, *copy, problems);
     Destroy(*copy);
     World::Get().FlushDestroyed();
   }
@@ -48,7 +58,7 @@ std::vector<std::string> LevelChecker::CheckAll() {
   size_t logStart = Log::Kept().size();
   // Building one copy of each template resolves its references, where dangling ones show.
   for (const auto& path : Templates::ListAll())
-    if (const ObjectTemplate* t = Templates::Get(path)) BuildOnce(*t);
+    if (const ObjectTemplate* t = Templates::Get(path)) BuildOnce(*t, problems);
 
   std::map<int, std::string> levels;
   for (const auto& name : Resources::List(kLevelFolder, ".tmj")) {
@@ -73,7 +83,7 @@ std::vector<std::string> LevelChecker::CheckAll() {
     std::string file = kLevelFolder + "/" + name + ".tmj";
     const ObjectTemplate* level = Templates::Get(LevelManager::LevelPath(number));
     if (!level) continue;  // its errors are in the log
-    BuildOnce(*level);
+    BuildOnce(*level, problems);
     std::vector<Vec3> starts;
     FindStartPoints(level->root, starts, {});
     if (starts.empty()) problems.push_back(file + ": no object tagged \"StartPoint\"");

@@ -1,13 +1,16 @@
 #pragma once
 // The sensor an enemy looks for the player with: a fan of lines ahead of it (walls in between hide the
 // target), a circle or a box, on the side the enemy faces.
+#include <string>
+
+#include "core/CheckedData.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/TypeRegistry.h"
 
-class CheckTargetHelper : public engine::Component {
+class CheckTargetHelper : public engine::Component, public ICheckedData {
  public:
   enum class CheckTargetType : int { LookAHead = 0, Circle = 1, Box = 2 };
 
@@ -31,7 +34,7 @@ class CheckTargetHelper : public engine::Component {
   /// Whether any line of the fan reaching `customDistance` touches a target, walls or not.
   bool CheckTargetManual(int direction, float customDistance);
   /// Why this sensor's data cannot work, or empty.
-  std::string DataProblem() const;
+  std::string DataProblem() const override;
 
   static void Declare(engine::TypeBuilder<CheckTargetHelper>& t);
 

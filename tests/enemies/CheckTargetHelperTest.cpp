@@ -1,8 +1,12 @@
 // The sensor: the fan's lines, walls that hide a target, the circle and box on the facing side, and a
 // fan with no lines.
+#include <filesystem>
+#include <fstream>
+
 #include "enemies/CheckTargetHelper.h"
 #include "enemies/EnemyScene.h"
 #include "engine/tiled/TiledLevel.h"
+#include "support/RunGame.h"
 
 using namespace engine;
 using namespace enemy_test;
@@ -154,4 +158,29 @@ TEST_F(SightLevelTest, TheDummyStandsTakesHitsAndDies) {
   EXPECT_TRUE(dummy->isDead());
   Frames(1);
   EXPECT_FALSE(bool(bar)) << "the bar goes at zero";
+}
+
+TEST(SensorDataTest, TheLevelCheckerReportsAFanWithNoLines) {
+  namespace fs = std::filesystem;
+  const fs::path dir = testing_support::TempDir("fan-without-lines");
+  fs::create_directories(dir / "data/LevelMap/Final Level");
+  fs::create_directories(dir / "data/tilesets");
+  for (const char* file : {"ground.tsj", "ground.png"})
+    fs::copy_file(fs::path(INKBLADE_ASSETS) / "tilesets" / file, dir / "data/tilesets" / file);
+  std::ifstream in(std::string(INKBLADE_FIXTURES) + "/levels/enemy_sight.tmj");
+  nlohmann::json level = nlohmann::json::parse(in);
+  level["tilesets"][0]["source"] = "../../tilesets/ground.tsj";
+  for (auto& object : level["layers"][1]["objects"])
+    if (object["name"] == "Dummy")
+      object["properties"] = {{{"name", "CheckTargetHelper.numberLineCheck"}, {"type", "int"}, {"value", 0}}};
+  std::ofstream(dir / "data/LevelMap/Final Level/Level Map 1.tmj") << level.dump(1);
+
+  auto run = testing_support::RunGame({"--data-dir", (dir / "data").string(), "--check-levels"}, dir, false);
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.output.find("Level Map 1.tmj: object '"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(
+                "Dummy': CheckTargetHelper.numberLineCheck: a LookAHead sensor needs at least 1, found 0"),
+            std::string::npos)
+      << run.output;
+  fs::remove_all(dir);
 }
