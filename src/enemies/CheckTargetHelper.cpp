@@ -1,5 +1,6 @@
 #include "enemies/CheckTargetHelper.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -84,8 +85,18 @@ Vec2 CheckTargetHelper::FanLineEnd(int line) const {
   return Vec2{limitUp.x, limitUp.y} - up * down;
 }
 
+// One box query around the whole fan spares its line casts while no target is near, which is most of the
+// time.
+bool CheckTargetHelper::FanMayHoldTarget() const {
+  const Vec3 o = checkPoint->position();
+  const Vec2 top = FanLineEnd(0), bottom = FanLineEnd(numberLineCheck);
+  const Vec2 lo{std::min({o.x, top.x, bottom.x}), std::min({o.y, top.y, bottom.y})};
+  const Vec2 hi{std::max({o.x, top.x, bottom.x}), std::max({o.y, top.y, bottom.y})};
+  return Physics::OverlapBox((lo + hi) * 0.5f, hi - lo, 0, targetLayer) != nullptr;
+}
+
 SceneObject* CheckTargetHelper::LookAhead() {
-  if (!AimFan(detectDistance)) return nullptr;
+  if (!AimFan(detectDistance) || !FanMayHoldTarget()) return nullptr;
   const Vec3 o3 = checkPoint->position();
   const Vec2 o{o3.x, o3.y};
   SceneObject* found = nullptr;
@@ -98,7 +109,7 @@ SceneObject* CheckTargetHelper::LookAhead() {
 
 bool CheckTargetHelper::CheckTargetManual(int direction, float customDistance) {
   dir = direction;
-  if (!AimFan(customDistance)) return false;
+  if (!AimFan(customDistance) || !FanMayHoldTarget()) return false;
   const Vec3 o3 = checkPoint->position();
   for (int i = 0; i <= numberLineCheck; ++i)
     if (Physics::Linecast({o3.x, o3.y}, FanLineEnd(i), targetLayer)) return true;

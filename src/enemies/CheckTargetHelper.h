@@ -43,6 +43,7 @@ class CheckTargetHelper : public engine::Component, public ICheckedData {
   /// The fan's far top end for `distance`; false (warning once) when the fan has no lines.
   bool AimFan(float distance);
   engine::Vec2 FanLineEnd(int line) const;
+  bool FanMayHoldTarget() const;
   engine::SceneObject* LookAhead();
   engine::SceneObject* Overlap();
   bool warnedNoLines_ = false;

@@ -66,3 +66,15 @@ TEST(Level1Test, DyingInThePitContinuesAtTheCheckpoint) {
   EXPECT_LT(game["player"]["position"][0].get<float>(), 10.f)
       << "back near the start point, the only checkpoint reached";
 }
+
+TEST(Level1Test, APracticeDummyByTheRouteChangesNothing) {
+  auto dir = TempDir("level1-dummy");
+  auto run = RunGame({"--headless", "--fixed-dt", "0.0166667", "--seed", "1", "--map",
+                      INKBLADE_FIXTURES "/levels/level1_with_dummy.tmj", "--frames", "2100", "--input",
+                      INKBLADE_SCENARIOS "/level1.input"},
+                     dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.state["game"]["state"], "Finish");
+  for (const auto& line : run.state["log"])
+    EXPECT_EQ(line.dump().find("rror"), std::string::npos) << line;
+}
