@@ -137,8 +137,6 @@ void Enemy::FindWaterLimit() {
 void Enemy::Update() {
   if (enemyEffect == ENEMYEFFECT::BURNING) PerFrameDamage(damageBurningPerFrame);
   if (enemyEffect == ENEMYEFFECT::SHOKING) PerFrameDamage(damageShockingPerFrame);
-  // A freeze holds the pose; any other effect lets the animation go on.
-  if (anim && !anim->enabled() && enemyEffect != ENEMYEFFECT::FREEZE) anim->SetEnabled(true);
   FollowFacingWithBar();
 }
 

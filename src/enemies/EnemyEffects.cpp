@@ -14,10 +14,10 @@ IShakingHelper* Enemy::Shaker() const {
 void Enemy::Freeze(SceneObject* /*instigator*/) {
   if (enemyEffect == ENEMYEFFECT::SHOKING) UnShock();
   if (enemyEffect == ENEMYEFFECT::FREEZE) return;
-  if (enemyEffect == ENEMYEFFECT::BURNING) SetEnemyEffect(ENEMYEFFECT::NONE);
+  BurnOut();
   if (!canBeFreeze) return;
   SetEnemyEffect(ENEMYEFFECT::FREEZE);
-  if (anim) anim->SetEnabled(false);  // the pose holds; Update lets it go once the freeze is over
+  if (anim) anim->SetEnabled(false);  // the pose holds until the thaw
   StopCoroutine(freezeSequence_);
   freezeSequence_ = StartCoroutine(FreezeSequence());
 }
@@ -31,7 +31,7 @@ Task Enemy::FreezeSequence() {
 void Enemy::Burning(float damage, SceneObject* /*instigator*/) {
   if (enemyEffect == ENEMYEFFECT::BURNING) return;
   if (enemyEffect == ENEMYEFFECT::SHOKING) UnShock();
-  if (enemyEffect == ENEMYEFFECT::FREEZE) SetEnemyEffect(ENEMYEFFECT::NONE);
+  UnFreeze();
   if (!canBeBurn) return;
   damageBurningPerFrame = damage;
   SetEnemyEffect(ENEMYEFFECT::BURNING);
@@ -50,8 +50,8 @@ Task Enemy::BurnSequence() {
 }
 
 void Enemy::Shoking(float damage, SceneObject* /*instigator*/) {
-  if (enemyEffect == ENEMYEFFECT::BURNING || enemyEffect == ENEMYEFFECT::FREEZE)
-    SetEnemyEffect(ENEMYEFFECT::NONE);
+  BurnOut();
+  UnFreeze();
   if (enemyEffect == ENEMYEFFECT::SHOKING) return;
   if (!canBeShock) return;
   damageShockingPerFrame = damage;
@@ -78,8 +78,11 @@ void Enemy::UnShock() {
   }
 }
 
+// The animation goes on at the thaw; kinds of enemy that hold it for other reasons switch it off again.
 void Enemy::UnFreeze() {
-  if (enemyEffect == ENEMYEFFECT::FREEZE) SetEnemyEffect(ENEMYEFFECT::NONE);
+  if (enemyEffect != ENEMYEFFECT::FREEZE) return;
+  SetEnemyEffect(ENEMYEFFECT::NONE);
+  if (anim) anim->SetEnabled(true);
 }
 
 void Enemy::BurnOut() {

@@ -131,6 +131,8 @@ TEST_F(EnemyTest, AFreezeHoldsThePoseUntilItThaws) {
   Frames(1);
   EXPECT_FALSE(anim.enabled());
   SecondsUntil([&] { return Clear(e); });
-  Frames(1);
   EXPECT_TRUE(anim.enabled());
+  e.Freeze(nullptr);
+  e.Shoking(0, nullptr);
+  EXPECT_TRUE(anim.enabled()) << "a shock ends the freeze";
 }
