@@ -1,5 +1,9 @@
 // Seeing the player: one detection at a time, the warning icon during the delay, and the rush.
+#include <cmath>
+
+#include "core/GameManager.h"
 #include "enemies/EnemyScene.h"
+#include "player/Player.h"
 
 using namespace engine;
 using namespace enemy_test;
@@ -78,4 +82,21 @@ TEST_F(DetectionTest, DyingHidesTheIcon) {
   e.TakeDamage(100, {}, nullptr, {});
   EXPECT_FALSE(icon->activeSelf());
   EXPECT_FALSE(e.isPlayerDetected());
+}
+
+TEST_F(DetectionTest, ARushTurnsTowardThePlayer) {
+  auto& game = scene().CreateObject("GameManager").AddComponent<GameManager>();
+  auto& hero = scene().CreateObject("Hero");
+  hero.SetPosition({-4, 0, 0});
+  hero.AddComponent<Controller2D>();
+  game.Player = &hero.AddComponent<Player>();
+  game.Player->SetEnabled(false);  // holds still where it stands
+  TestEnemy& e = Watcher(DETECTPLAYER::RushIntoPlayer);
+  ASSERT_TRUE(e.isFacingRight());
+  e.DetectPlayer(0);
+  Frames(1);
+  EXPECT_FALSE(e.isFacingRight());
+  EXPECT_EQ(e.rushIntoPlayerPoint, (Vec2{-4, 0.5f}));
+  EXPECT_NEAR(e.rushIntoPlayerDirection.x, -4 / std::sqrt(16.25f), 1e-5);
+  EXPECT_NEAR(e.rushIntoPlayerDirection.y, 0.5f / std::sqrt(16.25f), 1e-5);
 }
