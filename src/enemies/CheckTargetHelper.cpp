@@ -92,7 +92,9 @@ bool CheckTargetHelper::FanMayHoldTarget() const {
   const Vec2 top = FanLineEnd(0), bottom = FanLineEnd(numberLineCheck);
   const Vec2 lo{std::min({o.x, top.x, bottom.x}), std::min({o.y, top.y, bottom.y})};
   const Vec2 hi{std::max({o.x, top.x, bottom.x}), std::max({o.y, top.y, bottom.y})};
-  return Physics::OverlapBox((lo + hi) * 0.5f, hi - lo, 0, targetLayer) != nullptr;
+  constexpr float kMargin = 0.02f;  // keeps a flat fan's box a box
+  const Vec2 size = hi - lo + Vec2{kMargin, kMargin};
+  return Physics::OverlapBox((lo + hi) * 0.5f, size, 0, targetLayer) != nullptr;
 }
 
 SceneObject* CheckTargetHelper::LookAhead() {

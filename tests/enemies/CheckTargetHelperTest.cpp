@@ -51,6 +51,15 @@ TEST_F(SensorTest, TheFanCastsOneLineMoreThanItsIntervals) {
   }
 }
 
+TEST_F(SensorTest, AFlatFanIsOneLine) {
+  CheckTargetHelper& s = Sensor(3);
+  s.width = 0;
+  SceneObject& target = Target({3, 0});
+  EXPECT_EQ(s.CheckTarget(1), &target);
+  target.SetPosition({3, 0.3f});
+  EXPECT_EQ(s.CheckTarget(1), nullptr);
+}
+
 TEST_F(SensorTest, TheLowestUnblockedTargetWins) {
   CheckTargetHelper& s = Sensor(2);
   Target({3.9f, 0.95f});
