@@ -167,7 +167,8 @@ class Enemy : public engine::Component,
 
   static void Declare(engine::TypeBuilder<Enemy>& t);
 
- private:
+ protected:
+  // For the kinds of enemy built on this one.
   void CreateHealthBar();
   void FindWaterLimit();
   void StartBehavior();
