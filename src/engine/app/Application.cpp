@@ -284,9 +284,11 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
       return false;
     }
   }
-  auto store = DataFolder::StoreFile(gameName, options.saveDir);
-  if (!ReplaySession::KeepsProgressInMemory(options) && !SaveStore::Open(store))
-    Log::Warning("progress will not be saved this time: cannot open " + store.string());
+  if (!ReplaySession::KeepsProgressInMemory(options)) {
+    auto store = DataFolder::StoreFile(gameName, options.saveDir);
+    if (!SaveStore::Open(store))
+      Log::Warning("progress will not be saved this time: cannot open " + store.string());
+  }
   if (std::string error; !ReplaySession::Start(App().options, gameName, error)) {
     Log::Error(error);
     return false;

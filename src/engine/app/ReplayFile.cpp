@@ -106,7 +106,7 @@ std::optional<ReplayFile> ReplayFile::Parse(std::string_view text, const std::st
   std::size_t i = 1;
   for (; i < lines.size(); ++i) {
     auto body = CommentBody(lines[i]);
-    if (!body) break;
+    if (!body || IsCheckLine(lines[i])) break;
     if (body->empty()) {
       ++i;
       break;
