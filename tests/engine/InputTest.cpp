@@ -497,6 +497,21 @@ TEST_F(InputActionsTest, HeldObserverReportsEachActionHoldOnce) {
   EXPECT_EQ(log.size(), 2u) << "no reports once the observer is gone";
 }
 
+TEST_F(InputActionsTest, AnyActionHeldCountsControlsAndScriptedPressesAlike) {
+  auto map = asset.Instantiate("PlayerControl");
+  EXPECT_FALSE(ActionMap::AnyActionHeld());
+  Frame([] { Input::InjectKey(SDL_SCANCODE_X, true); });
+  EXPECT_FALSE(ActionMap::AnyActionHeld()) << "a key bound to nothing";
+  Frame([] { Input::InjectKey(SDL_SCANCODE_SPACE, true); });
+  EXPECT_TRUE(ActionMap::AnyActionHeld());
+  Frame([] { Input::InjectKey(SDL_SCANCODE_SPACE, false); });
+  EXPECT_FALSE(ActionMap::AnyActionHeld());
+  Frame([] { ActionMap::InjectAction("Jump", true); });
+  EXPECT_TRUE(ActionMap::AnyActionHeld()) << "a replay's press holds as a key does";
+  Frame([] { ActionMap::InjectAction("Jump", false); });
+  EXPECT_FALSE(ActionMap::AnyActionHeld());
+}
+
 TEST(ControlPathTest, ReadsKeyboardAndGamepadPaths) {
   const std::pair<const char*, Control> cases[] = {
       {"<Keyboard>/j", Control::Key(SDL_SCANCODE_J)},

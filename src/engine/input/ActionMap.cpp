@@ -325,6 +325,13 @@ void ActionMap::ResetDispatch() {
   }
 }
 
+bool ActionMap::AnyActionHeld() {
+  for (const ActionMap* map : D().live)
+    for (const auto& action : map->actions)
+      if (action->Held()) return true;
+  return false;
+}
+
 void ActionMap::SetHeldObserver(HeldObserver observer) {
   D().heldObserver = std::move(observer);
 }
