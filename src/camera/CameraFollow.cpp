@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 ::Player* ThePlayer() {
-  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player;
+  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player.get();
   return FindObjectOfType<::Player>();
 }
 

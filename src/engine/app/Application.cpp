@@ -154,6 +154,8 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       o.fullscreen = true;
     } else if (a == "--check-levels") {
       o.checkLevels = true;
+    } else if (a == "--list-types") {
+      o.listTypes = true;
     } else if (a == "--fixed-dt") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
@@ -238,6 +240,7 @@ std::string Application::Usage(const std::string& program) {
   --input FILE           play input actions from FILE (lines: FRAME ACTION down|up)
   --screenshot-at F:P    write frame F to the PNG file P (repeatable)
   --state-out FILE       write the end state as JSON to FILE
+  --list-types           list the component types the game knows, and exit
   --record FILE          write the run's input, settings and state checks to FILE, a replay
   --replay FILE          play a replay with its settings (flags given win); exit 1 where it drifts
   --replay-update        with --replay: rewrite the replay's checks after an intended change

@@ -26,6 +26,7 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> saveDir;
   std::vector<std::filesystem::path> dataDirs;
   bool checkLevels = false;
+  bool listTypes = false;
   bool help = false;
   std::string recordFile;     ///< --record: write the run's input and checks here
   std::string replayFile;     ///< --replay: play this recording and compare its checks

@@ -16,14 +16,14 @@ void HashPlayer(engine::StateHasher& h, const Player& p) {
 
 void HashGame(engine::StateHasher& h) {
   h << GlobalValue::levelPlaying;
-  GameManager* gm = GameManager::Instance;
+  GameManager* gm = GameManager::Instance.get();
   if (!gm) return;
   h << int(gm->State) << gm->currentCheckpoint << gm->Point << gm->isHasKey() << gm->isInDialogue;
   if (gm->Player) HashPlayer(h, *gm->Player);
 }
 
 std::optional<engine::Vec2> PlayerPosition() {
-  GameManager* gm = GameManager::Instance;
+  GameManager* gm = GameManager::Instance.get();
   if (!gm || !gm->Player) return std::nullopt;
   return gm->Player->gameObject().position().xy();
 }
