@@ -10,7 +10,8 @@
 //   130 D Right down
 //   # check 60 9f86d081884c7d65 1.250 -2.000    <- after 60 frames: state hash, player position
 //
-// A check for frame N is the state after N frames, so it comes before the input of frame N.
+// A check for frame N is the state after N frames, so it comes before the input of frame N. Other comments
+// are free, but one whose first word is "check" must be a check.
 #include <cstdint>
 #include <optional>
 #include <string>
