@@ -1,7 +1,8 @@
 // Replay files: the header, the checks and their rewriting; the settings a header gives a run; the state
-// hash the checks hold.
+// hash the checks hold; the fixed steps a window simulates in.
 #include <gtest/gtest.h>
 
+#include "engine/app/FixedStepClock.h"
 #include "engine/app/ReplayFile.h"
 #include "engine/app/ReplaySettings.h"
 #include "engine/app/StateHash.h"
@@ -180,6 +181,31 @@ TEST(StateHashTest, EveryProviderValueCountsAndNothingElse) {
   EXPECT_NE(hash("ab", "c"), hash("a", "bc"));
   EXPECT_NE(hash(1, 2), hash(2, 1));
   EXPECT_NE(hash(true), hash(1.0));
+}
+
+TEST(FixedStepClockTest, PaysOutWholeStepsKeepsTheRestAndDropsAStall) {
+  struct Display {
+    double frameSeconds;
+    int fewest, most;  // steps per display frame
+  };
+  for (const Display& d : {Display{0.013, 0, 1}, Display{0.027, 1, 2}, Display{1.0 / 60, 1, 1}}) {
+    SCOPED_TRACE(d.frameSeconds);
+    FixedStepClock clock(1.0f / 60);
+    int total = 0;
+    for (int frame = 0; frame < 6000; ++frame) {
+      const int steps = clock.Bank(d.frameSeconds);
+      ASSERT_GE(steps, frame == 0 ? 0 : d.fewest);
+      ASSERT_LE(steps, d.most);
+      total += steps;
+    }
+    EXPECT_NEAR(total, 6000 * d.frameSeconds * 60, 1) << "real time and simulated time do not creep apart";
+  }
+
+  FixedStepClock clock(0.02f);
+  EXPECT_EQ(clock.Bank(0.013), 0);
+  EXPECT_EQ(clock.Bank(1.0), FixedStepClock::kMaxStepsAtOnce) << "a stall pays out only this many steps";
+  EXPECT_EQ(clock.Bank(0.002), 0) << "and the rest of the stall is dropped...";
+  EXPECT_EQ(clock.Bank(0.006), 1) << "...but not the part of a step banked before it";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // so a window simulates exactly like a headless run, whatever the display's rate.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace engine {
@@ -14,20 +15,26 @@ class FixedStepClock {
 
   explicit FixedStepClock(float stepSeconds) : step(stepSeconds), last(Clock::now()) {}
 
-  /// Banks the time since the last call and returns the whole steps it pays for (at most kMaxStepsAtOnce).
+  /// Banks the real time since the last call and returns the steps it pays for.
   int StepsDue() {
     const auto now = Clock::now();
-    banked += std::chrono::duration<double>(now - last).count();
+    const double elapsed = std::chrono::duration<double>(now - last).count();
     last = now;
+    return Bank(elapsed);
+  }
+  /// Banks `seconds` and returns the whole steps paid for, at most kMaxStepsAtOnce; what a stall brings
+  /// beyond them is dropped, and what is left for the next step is kept.
+  int Bank(double seconds) {
+    banked += seconds;
     const int steps = std::min(int(banked / step), kMaxStepsAtOnce);
-    banked = std::min(banked - steps * step, double(step));
+    banked = std::fmod(banked - steps * step, step);
     return steps;
   }
   /// Sleeps until the next step is due.
   void WaitForStep() const {
     const double sinceLast = std::chrono::duration<double>(Clock::now() - last).count();
-    if (step - banked > sinceLast)
-      std::this_thread::sleep_for(std::chrono::duration<double>(step - banked - sinceLast));
+    const double left = step - banked - sinceLast;
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
   }
 
  private:
