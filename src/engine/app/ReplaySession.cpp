@@ -141,6 +141,7 @@ bool WriteUpdatedReplay(std::string& error) {
 }  // namespace
 
 bool ReplaySession::Prepare(LaunchOptions& options, std::string& error) {
+  S() = {};
   if (options.replayUpdate && options.replayFile.empty()) {
     error = "--replay-update needs --replay FILE";
     return false;
@@ -158,6 +159,7 @@ bool ReplaySession::Prepare(LaunchOptions& options, std::string& error) {
   if (!replay || !ReplaySettings::Apply(*replay, options.replayFile, options, error)) return false;
   options.inputFile = options.replayFile;
   if (options.frames < 0) options.frames = replay->EndFrame() + (options.replayUpdate ? 0 : kTail);
+  S().replay = std::move(replay);
   return true;
 }
 
@@ -166,7 +168,6 @@ bool ReplaySession::KeepsProgressInMemory(const LaunchOptions& options) {
 }
 
 bool ReplaySession::Start(const LaunchOptions& options, const std::string& gameName, std::string& error) {
-  S() = {};
   if (!options.recordFile.empty()) {
     S().mode = Mode::Record;
     S().file = options.recordFile;
@@ -175,8 +176,10 @@ bool ReplaySession::Start(const LaunchOptions& options, const std::string& gameN
   if (options.replayFile.empty()) return true;
   S().mode = options.replayUpdate ? Mode::Update : Mode::Replay;
   S().file = options.replayFile;
-  S().replay = ReplayFile::Load(options.replayFile, error);
-  if (!S().replay) return false;
+  if (!S().replay) {
+    error = "the replay " + options.replayFile + " was not read: options come through Application::ParseArgs";
+    return false;
+  }
   StartReplay();
   return true;
 }

@@ -24,8 +24,9 @@ class ReplaySession {
   static bool Prepare(LaunchOptions& options, std::string& error);
   /// True when the run keeps saved progress in memory rather than in a file.
   static bool KeepsProgressInMemory(const LaunchOptions& options);
-  /// Once the services started (seed settled, saved progress open): starts the recording, or the
-  /// replay's saved values. False with `error` when the recording cannot be written.
+  /// Once the services started (seed settled, saved progress open), with the options Prepare saw: starts
+  /// the recording, or the replay from its saved values. False with `error` when the recording cannot be
+  /// written.
   static bool Start(const LaunchOptions& options, const std::string& gameName, std::string& error);
   /// Notes a scripted input event delivered in the current frame.
   static void Scripted(const InputScript::Event& event);
