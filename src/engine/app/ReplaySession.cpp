@@ -128,9 +128,9 @@ bool WriteUpdatedReplay(std::string& error) {
       return false;
     }
   }
+  // All or nothing: the old replay stays until the new one is whole.
   std::error_code ec;
-  std::filesystem::rename(temporary, file,
-                          ec);  // all or nothing: the old replay stays until the new one is whole
+  std::filesystem::rename(temporary, file, ec);
   if (ec) {
     error = "cannot replace " + file.string() + ": " + ec.message();
     return false;
