@@ -12,6 +12,7 @@
 #include "engine/app/StateDump.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoundCache.h"
 #include "engine/base/DataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -239,6 +240,7 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
   roots.push_back(builtInAssets);
   Resources::SetRoots(roots);
   AudioLibrary::SetRoots(roots);
+  AudioLibrary::SetCacheFolders(AudioLibrary::BakedFolder(), SoundCache::UserFolder(gameName));
   Random::Seed(options.seed.value_or(
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Time::Reset();

@@ -1,5 +1,5 @@
 #pragma once
-// Sound clips and the library that renders them from assets/sounds/*.json on first use.
+// Sound clips and the library that loads them from assets/sounds/*.json on first use.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -30,6 +30,14 @@ class AudioLibrary {
   /// Returns nullptr for an unknown or broken sound, or a name that would leave the roots
   /// ("..", absolute paths, backslashes); that logs one error, however often it is asked for.
   static const AudioClip* Get(const std::string& name);
+
+  /// Where rendered samples are looked for before a description is synthesized: `baked`, the build's
+  /// read-only folder of the shipped sounds (BakedFolder() unless changed), then `player`, the player's
+  /// cache folder, into which every sound synthesized at run time is written. Empty paths are skipped;
+  /// the player's folder is empty until the game sets it, so tests write nothing outside their folders.
+  static void SetCacheFolders(std::filesystem::path baked, std::filesystem::path player);
+  /// The folder the build renders the shipped sounds into.
+  static std::filesystem::path BakedFolder();
 
   /// Names of every sound description under the roots, sorted, without duplicates.
   static std::vector<std::string> ListAll();

@@ -98,6 +98,10 @@ class Synth {
   static std::optional<RenderedSound> Render(const nlohmann::json& description, std::string& error,
                                              std::string_view source = "sound");
 
+  /// Reads a description file without rendering it; nullopt with `error` set when it cannot be read or
+  /// is not JSON.
+  static std::optional<nlohmann::json> ReadDescription(const std::filesystem::path& file, std::string& error);
+
   /// Reads and renders a description file; JSON syntax errors are reported like field errors.
   static std::optional<RenderedSound> RenderFile(const std::filesystem::path& file, std::string& error);
 
