@@ -26,6 +26,7 @@
 #include "engine/object/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/UiEvents.h"
@@ -125,6 +126,7 @@ void Application::RunFrame(float realSeconds) {
     UiRenderer::Render();
     Graphics::Present();
   }
+  if (Camera* camera = Camera::main()) AudioMixer::SetListener(camera->gameObject().position().xy());
   AudioMixer::Update(realSeconds);
   ++App().frame;
 }
@@ -247,10 +249,9 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
 
   if (options.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
-  Uint32 flags =
-      SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options.headless ? 0u : SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+  // Sound goes through OpenAL (AudioMixer), not SDL.
+  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options.headless ? 0u : SDL_INIT_VIDEO);
   if (SDL_Init(flags) != 0) {
     Log::Error(std::string("cannot start SDL: ") + SDL_GetError());
     return false;

@@ -105,7 +105,7 @@ std::unique_ptr<AudioClip> Load(const std::string& name, const std::vector<fs::p
 }  // namespace
 
 void AudioLibrary::SetRoots(std::vector<std::filesystem::path> assetRoots) {
-  AudioMixer::StopAll();
+  AudioMixer::ForgetClips();
   Library& library = TheLibrary();
   std::lock_guard lock(library.mutex);
   library.roots = std::move(assetRoots);

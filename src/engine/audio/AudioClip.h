@@ -8,12 +8,19 @@
 
 namespace engine {
 
+/// A number no other clip of this run has; the device keys its copy of a clip's samples by it.
+inline uint64_t NewClipSerial() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 /// A rendered, ready-to-play sound.
 struct AudioClip {
-  std::string name;              ///< library name, e.g. "jump" or "music_menu"
-  std::vector<int16_t> samples;  ///< mono
-  int sampleRate = 44100;        ///< samples per second
-  bool loop = false;             ///< made to be played looping (music)
+  std::string name;                   ///< library name, e.g. "jump" or "music_menu"
+  std::vector<int16_t> samples;       ///< mono
+  int sampleRate = 44100;             ///< samples per second
+  bool loop = false;                  ///< made to be played looping (music)
+  uint64_t serial = NewClipSerial();  ///< a copy shares it, so change samples only before first play
 
   /// Length in seconds.
   double Length() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }

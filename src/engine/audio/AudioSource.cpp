@@ -24,13 +24,26 @@ void AudioSource::Declare(TypeBuilder<AudioSource>& t) {
   t.Field("volume", &AudioSource::volume);
   t.Field("pitch", &AudioSource::pitch);
   t.Field("mute", &AudioSource::mute);
+  t.Field("spatialBlend", &AudioSource::spatialBlend);
+  t.Field("minDistance", &AudioSource::minDistance);
+  t.Field("maxDistance", &AudioSource::maxDistance);
   t.Op("Play", &AudioSource::Play);
   t.Op("Stop", &AudioSource::Stop);
 }
 
+VoiceId AudioSource::Start(const AudioClip* c, float voiceVolume, bool voiceLoop) {
+  if (spatialBlend <= 0) return AudioMixer::Play(c, voiceVolume, pitch, voiceLoop);
+  VoicePlace place;
+  place.follow = &gameObject();
+  place.spatialBlend = spatialBlend;
+  place.minDistance = minDistance;
+  place.maxDistance = maxDistance;
+  return AudioMixer::Play(c, voiceVolume, pitch, voiceLoop, &place);
+}
+
 void AudioSource::Play() {
   Stop();
-  if (clip) voice_ = AudioMixer::Play(clip, EffectiveVolume(), pitch, loop);
+  if (clip) voice_ = Start(clip, EffectiveVolume(), loop);
 }
 
 void AudioSource::Stop() {
@@ -43,7 +56,7 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
-  if (c) AudioMixer::Play(c, EffectiveVolume() * volumeScale, pitch, false);
+  if (c) Start(c, EffectiveVolume() * volumeScale, false);
 }
 
 void AudioSource::Refresh() {
