@@ -26,8 +26,8 @@ class SoundManager : public engine::Component {
   Clip soundGamefinish = nullptr;
   Clip soundGameover = nullptr;
 
-  engine::AudioSource* musicAudio = nullptr;
-  engine::AudioSource* soundFx = nullptr;
+  engine::Ref<engine::AudioSource> musicAudio;
+  engine::Ref<engine::AudioSource> soundFx;
 
   static float MusicVolume();
   static void SetMusicVolume(float volume);
