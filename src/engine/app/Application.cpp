@@ -274,11 +274,15 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
   auto store = DataFolder::StoreFile(gameName, options.saveDir);
   if (!SaveStore::Open(store))
     Log::Warning("progress will not be saved this time: cannot open " + store.string());
-  AudioMixer::Init(options.headless);
   GraphicsConfig graphics;
   graphics.headless = options.headless;
   graphics.fullscreen = options.fullscreen;
   if (!Graphics::Init(graphics)) return false;
+  if (!options.headless) {  // the window shows a frame at once, before the sound device and the scenes
+    Graphics::Clear(Color{0, 0, 0, 1});
+    Graphics::Present();
+  }
+  AudioMixer::Init(options.headless);
   SceneManager::LoadBuildList();
   return true;
 }

@@ -32,7 +32,8 @@ class AudioSource : public Component {
   /// 0: heard the same everywhere; 1: heard from the object, silent beyond maxDistance; between: fades
   /// only part way.
   float spatialBlend = 0;
-  /// World units: full volume up to minDistance, fading linearly until maxDistance.
+  /// World units: full volume up to minDistance, fading linearly until maxDistance (which must lie
+  /// beyond it; a bad range is reported and mended).
   float minDistance = 1;
   float maxDistance = 20;
 
@@ -59,6 +60,8 @@ class AudioSource : public Component {
  private:
   float EffectiveVolume() const { return mute ? 0.f : volume; }
   VoiceId Start(const AudioClip* c, float voiceVolume, bool voiceLoop);
+  VoicePlace Place();
+  bool rangeChecked_ = false;  // a bad range is reported once per source
   VoiceId voice_ = kNoVoice;
 };
 
