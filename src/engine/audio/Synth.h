@@ -1,8 +1,9 @@
 #pragma once
 // The sound synthesizer: turns a JSON sound description into 16-bit mono samples.
 //
-// The game ships no recorded audio. Every clip in assets/sounds/<name>.json is a description
-// rendered at load time. Times are in seconds, frequencies in Hz, volumes in 0..1.
+// The game ships no recorded audio. Every clip in assets/sounds/<name>.json is a description, rendered
+// by the build (or once at first use) and kept as samples (SoundCache.h). Times are in seconds,
+// frequencies in Hz, volumes in 0..1.
 //
 // A clip
 //   {
