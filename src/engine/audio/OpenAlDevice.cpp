@@ -2,7 +2,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 
@@ -19,7 +18,7 @@ std::string AlcError(ALCdevice* device, const char* what) {
 
 }  // namespace
 
-OpenAlDevice::OpenAlDevice(ALCdevice* device, bool loopback) : device_(device), loopback_(loopback) {}
+OpenAlDevice::OpenAlDevice(ALCdevice* device) : device_(device) {}
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(const char* name, std::string& error) {
   ALCdevice* device = alcOpenDevice(name);
@@ -28,7 +27,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(const char* name, std::string& 
     error = name ? std::string("cannot open the sound device '") + name + "'" : "cannot open a sound device";
     return nullptr;
   }
-  std::unique_ptr<OpenAlDevice> opened(new OpenAlDevice(device, false));
+  std::unique_ptr<OpenAlDevice> opened(new OpenAlDevice(device));
   const int attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
   if (!opened->MakeContext(attributes, error)) return nullptr;
   return opened;
@@ -46,7 +45,9 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::st
     error = AlcError(nullptr, "cannot open a loopback device");
     return nullptr;
   }
-  std::unique_ptr<OpenAlDevice> opened(new OpenAlDevice(device, true));
+  std::unique_ptr<OpenAlDevice> opened(new OpenAlDevice(device));
+  opened->render_ =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device, "alcRenderSamplesSOFT"));
   const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                             ALC_STEREO_SOFT,
                             ALC_FORMAT_TYPE_SOFT,
@@ -185,10 +186,7 @@ void OpenAlDevice::SetListener(Vec2 position, float gain) {
 
 void OpenAlDevice::Render(std::span<float> out) {
   std::fill(out.begin(), out.end(), 0.0f);
-  if (!loopback_ || out.size() < 2) return;
-  static auto render =
-      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device_, "alcRenderSamplesSOFT"));
-  if (render) render(device_, out.data(), ALCsizei(out.size() / 2));
+  if (render_ && out.size() >= 2) render_(device_, out.data(), ALCsizei(out.size() / 2));
 }
 
 void OpenAlDevice::ForgetClips() {

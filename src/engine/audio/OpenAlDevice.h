@@ -2,6 +2,7 @@
 // The sound device through OpenAL Soft: one OpenAL source per voice, one buffer per clip. Only the
 // mixer uses it; it keeps no bookkeeping of its own beyond which sources and buffers it made.
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <cstdint>
 #include <memory>
@@ -44,14 +45,14 @@ class OpenAlDevice {
   void ForgetClips();
 
  private:
-  OpenAlDevice(ALCdevice* device, bool loopback);
+  explicit OpenAlDevice(ALCdevice* device);
   bool MakeContext(const int* attributes, std::string& error);
   unsigned BufferFor(const AudioClip& clip);
   void Place(unsigned source, const VoicePlace* place);
 
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
-  bool loopback_ = false;
+  LPALCRENDERSAMPLESSOFT render_ = nullptr;  // loopback devices only
   bool sourceRadius_ = false;          // AL_EXT_SOURCE_RADIUS: near sounds spread instead of panning hard
   std::vector<unsigned> freeSources_;  // made, not playing; every source is here when none plays
   std::unordered_map<uint64_t, unsigned> buffers_;  // by clip serial
