@@ -13,6 +13,7 @@
 #include "engine/audio/SoundCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/base/Log.h"
+#include "support/RunGame.h"
 
 namespace engine {
 namespace {
@@ -207,6 +208,30 @@ TEST_F(AudioLibraryCacheTest, UnwritableCacheWarnsOnceAndStillPlays) {
   Log::SetQuiet(false);
   ASSERT_EQ(Log::Kept().size(), 1u);
   EXPECT_TRUE(Log::Contains("sound cache: cannot write " + cache().string()));
+}
+
+// The game itself: a sound the build did not render (here a level's jump, replaced from a data folder)
+// is made at the first start and kept in the player's cache folder for the next.
+TEST(SoundCacheGameTest, TheGameKeepsWhatItSynthesizedInThePlayersCache) {
+  fs::path dir = testing_support::TempDir("sound-cache");
+  fs::create_directories(dir / "data/sounds");
+  json jump = json::parse(R"({"voices": [{"waveform": "triangle", "frequency": "C5", "duration": 0.12}]})");
+  std::ofstream(dir / "data/sounds/jump.json") << jump.dump(2);
+  std::string saved = std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "";
+  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+  auto run = testing_support::RunGame(
+      {"--headless", "--level", "1", "--frames", "2", "--data-dir", (dir / "data").string()}, dir, false);
+  if (saved.empty())
+    unsetenv("XDG_CACHE_HOME");
+  else
+    setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto kept = SoundCache::Load(dir / "cache/inkblade", SoundCache::Key(jump));
+  ASSERT_TRUE(kept) << "the replaced jump is in the player's cache";
+  ExpectSame(*kept, Rendered(jump));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "cache/inkblade"), fs::directory_iterator{}), 1)
+      << "the shipped sounds came from the build";
+  fs::remove_all(dir);
 }
 
 }  // namespace
