@@ -14,6 +14,7 @@
 #include "engine/app/StateDump.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoundCache.h"
 #include "engine/base/DataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -27,6 +28,7 @@
 #include "engine/object/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/UiEvents.h"
@@ -128,6 +130,7 @@ void Application::RunFrame(float realSeconds) {
     UiRenderer::Render();
     Graphics::Present();
   }
+  if (Camera* camera = Camera::main()) AudioMixer::SetListener(camera->gameObject().position().xy());
   AudioMixer::Update(realSeconds);
   ++App().frame;
 }
@@ -256,6 +259,7 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
   roots.push_back(builtInAssets);
   Resources::SetRoots(roots);
   AudioLibrary::SetRoots(roots);
+  AudioLibrary::SetCacheFolders(AudioLibrary::BakedFolder(), SoundCache::UserFolder(gameName));
   // The seed is settled here so that a recording can write it down.
   App().options.seed = options.seed.value_or(
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -264,10 +268,9 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
 
   if (options.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
-  Uint32 flags =
-      SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options.headless ? 0u : SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+  // Sound goes through OpenAL (AudioMixer), not SDL.
+  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options.headless ? 0u : SDL_INIT_VIDEO);
   if (SDL_Init(flags) != 0) {
     Log::Error(std::string("cannot start SDL: ") + SDL_GetError());
     return false;
@@ -296,11 +299,15 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
     Log::Error(error);
     return false;
   }
-  AudioMixer::Init(options.headless);
   GraphicsConfig graphics;
   graphics.headless = options.headless;
   graphics.fullscreen = options.fullscreen;
   if (!Graphics::Init(graphics)) return false;
+  if (!options.headless) {  // the window shows a frame at once, before the sound device and the scenes
+    Graphics::Clear(Color{0, 0, 0, 1});
+    Graphics::Present();
+  }
+  AudioMixer::Init(options.headless);
   SceneManager::LoadBuildList();
   return true;
 }
