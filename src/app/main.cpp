@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <string>
 
+#include "core/GameManager.h"
 #include "core/GlobalValue.h"
 #include "core/LevelChecker.h"
 #include "core/LevelFormat.h"
 #include "core/LevelMapType.h"
+#include "core/PlaySettings.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/object/Object.h"
@@ -49,11 +51,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->checkLevels) options->headless = true;
+#ifdef NDEBUG
+  GameManager::developerShortcuts = options->developer;
+#else
+  GameManager::developerShortcuts = true;  // debug builds are for developers
+#endif
   RegisterLevelFormat();
   if (!engine::Application::Init(*options, BuiltInAssets(argv[0]), "inkblade")) {
     engine::Application::Shutdown();
     return 1;
   }
+  PlaySettings::Load();
   if (options->checkLevels) {
     auto problems = LevelChecker::CheckAll();
     for (const auto& p : problems) std::fprintf(stdout, "%s\n", p.c_str());

@@ -104,8 +104,8 @@ void Player::GiveHealth(int hearthToGive, SceneObject* /*instigator*/) {
 }
 
 void Player::Kill() {
-  Log::Error("killed");
   if (!isPlaying_) return;
+  Log::Info("killed");  // a death is part of play, no error
   isPlaying_ = false;
   forceStannding = wallSliding = isUsingShield = forceRunning = false;
   isDead = true;

@@ -8,6 +8,7 @@
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
 #include "core/SoundManager.h"
+#include "engine/app/Application.h"
 #include "engine/base/Time.h"
 #include "engine/object/Template.h"
 #include "engine/object/World.h"
@@ -30,6 +31,7 @@ void MenuManager::Declare(TypeBuilder<MenuManager>& t) {
   t.Op("RestartGame", &MenuManager::RestartGame);
   t.Op("NextLevel", &MenuManager::NextLevel);
   t.Op("HomeScene", &MenuManager::HomeScene);
+  t.Op("QuitGame", &MenuManager::QuitGame);
   t.Op("OpenSaveMe", &MenuManager::OpenSaveMe);
   t.Op("ForceFinishLevel", &MenuManager::ForceFinishLevel);
   t.Op("TurnController", &MenuManager::TurnController);
@@ -110,6 +112,11 @@ void MenuManager::HomeScene() {
   Time::SetTimeScale(1);
   Show(Loading, true);
   StartCoroutine(LoadingSequence("MainMenu"));
+}
+
+void MenuManager::QuitGame() {
+  SoundManager::Click();
+  engine::Application::Quit();
 }
 
 Task MenuManager::LoadingSequence(std::string name) {

@@ -22,6 +22,8 @@ class MenuManager : public engine::Component {
   void RestartGame();
   void NextLevel();
   void HomeScene();
+  /// Ends the program (the pause panel's Quit).
+  void QuitGame();
   void OpenSaveMe(bool open);
   void Gamefinish();
   void GameOver();

@@ -203,7 +203,7 @@ TEST_P(DeathMotion, LethalHitKnocksBackOtherDeathsHop) {
   EXPECT_FLOAT_EQ(p.velocity.x, d.expectVelocity.x);
   EXPECT_FLOAT_EQ(p.velocity.y, d.expectVelocity.y);
   EXPECT_NE(gm.State, GameState::Playing);
-  EXPECT_TRUE(Log::Contains("killed"));
+  EXPECT_FALSE(Log::Contains("killed")) << "a death is logged as information, not kept as a warning or error";
   RunFor(0.5f);
   EXPECT_EQ(GlobalValue::Attempt(), attempts + 1) << "the game is over once";
 }

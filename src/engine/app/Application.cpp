@@ -150,6 +150,8 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       o.fullscreen = true;
     } else if (a == "--check-levels") {
       o.checkLevels = true;
+    } else if (a == "--dev") {
+      o.developer = true;
     } else if (a == "--fixed-dt") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
@@ -220,6 +222,7 @@ std::string Application::Usage(const std::string& program) {
   --save-dir DIR         keep saved progress in DIR
   --data-dir DIR         look for game data in DIR before the built-in assets (repeatable)
   --check-levels         load every level and template, report problems, and exit
+  --dev                  turn on the developer shortcuts (Ctrl+G coins, Ctrl+Shift+R wipes progress, ...)
   --headless             run with no window and no sound device
   --fixed-dt S           fixed frame time in seconds (deterministic runs)
   --seed N               seed of the random generator

@@ -26,6 +26,7 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> saveDir;
   std::vector<std::filesystem::path> dataDirs;
   bool checkLevels = false;
+  bool developer = false;  ///< --dev: the developer shortcuts work
   bool help = false;
 };
 
