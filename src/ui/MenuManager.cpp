@@ -152,7 +152,7 @@ Task MenuManager::GameFinishSequence(float time) {
   Show(GameFinish, true);
   // The last level has no next one to offer.
   if (SceneObject* next = GameFinish ? GameFinish->FindChild("Next") : nullptr)
-    next->SetActive(Templates::Find(LevelManager::LevelPath(GlobalValue::levelPlaying + 1)) != nullptr);
+    next->SetActive(LevelManager::Exists(GlobalValue::levelPlaying + 1));
   SoundManager::SetMusicVolume(1);
   if (SoundManager::Instance) SoundManager::PlayMusic(SoundManager::Instance->musicFinishPanel, false);
 }

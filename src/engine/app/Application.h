@@ -18,6 +18,7 @@ struct LaunchOptions {
   std::optional<unsigned long long> seed;
   int frames = -1;  ///< -1: until quit
   std::string inputFile;
+  std::vector<std::string> inputActions;  ///< the action names an input file may use (set by the game)
   std::vector<std::pair<int, std::string>> screenshots;
   std::string stateOut;
   std::optional<int> level;
