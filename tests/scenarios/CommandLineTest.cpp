@@ -64,11 +64,14 @@ TEST(CommandLineTest, ALevelThatDoesNotExistIsRefused) {
 }
 
 namespace {
-// Level 1 copied to `dir` as `name`, naming the game's own tileset by its absolute path.
-void WriteLevelCopy(const std::filesystem::path& dir, const std::string& name, const std::string& tileset) {
+// Level 1 copied to `dir` as `name` with its tileset named `tileset`; `change` edits its objects.
+void WriteLevelCopy(const std::filesystem::path& dir, const std::string& name, const std::string& tileset,
+                    void (*change)(nlohmann::json& objects) = nullptr) {
   std::ifstream in(INKBLADE_ASSETS "/LevelMap/Final Level/Level Map 1.tmj");
   auto map = nlohmann::json::parse(in);
   map["tilesets"][0]["source"] = tileset;
+  for (auto& layer : map["layers"])
+    if (change && layer["type"] == "objectgroup") change(layer["objects"]);
   std::ofstream(dir / name) << map.dump();
 }
 }  // namespace
@@ -85,6 +88,33 @@ TEST(CommandLineTest, AMapFileIsFoundFromTheCurrentFolderAndMayUseTheGamesTilese
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("levels: all good"), std::string::npos) << check.output;
   }
+}
+
+TEST(CommandLineTest, TheCheckerReportsWhatWouldSpoilPlay) {
+  auto dir = TempDir("cli-check");
+  WriteLevelCopy(dir, "spoilt.tmj", INKBLADE_ASSETS "/tilesets/ground.tsj", [](nlohmann::json& objects) {
+    constexpr int kTile = 32, kRows = 24;
+    for (auto it = objects.begin(); it != objects.end();) {
+      if ((*it)["name"] == "StartPoint") {
+        it = objects.erase(it);
+        continue;
+      }
+      if ((*it)["name"] == "Checkpoint" && (*it)["x"] == 50 * kTile) (*it)["x"] = 46 * kTile;  // over the ink
+      if ((*it)["name"] == "ZoomZone") {  // at the top of the shaft
+        (*it)["x"] = 86 * kTile;
+        (*it)["y"] = (kRows - 12 - 3) * kTile;
+      }
+      ++it;
+    }
+  });
+  auto run = RunGame({"--check-levels", "--map", "spoilt.tmj"}, dir, false, dir);
+  EXPECT_NE(run.exitCode, 0);
+  for (const char* problem :
+       {"spoilt.tmj: no object tagged \"StartPoint\"",
+        "spoilt.tmj: checkpoint 'Checkpoint' at (46.5, 4.0) continues the player at (46.5, 1.0), inside a "
+        "dead zone",
+        "spoilt.tmj: zoom zone 'ZoomZone' at ", "below its top, but zoomed in the view shows only 4.6"})
+    EXPECT_NE(run.output.find(problem), std::string::npos) << problem << "\n" << run.output;
 }
 
 TEST(CommandLineTest, AFileOutsideTheAllowedFoldersIsRefusedWithTheWayOut) {
