@@ -6,6 +6,7 @@
 #include "core/GameLaunch.h"
 #include "core/LevelChecker.h"
 #include "engine/app/Application.h"
+#include "engine/object/TypeRegistry.h"
 
 #ifndef INKBLADE_ASSETS
 #define INKBLADE_ASSETS "assets"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(engine::Application::Usage("inkblade").c_str(), stdout);
+    return 0;
+  }
+  if (options->listTypes) {
+    for (const auto* type : engine::TypeRegistry::All()) std::printf("%s\n", type->name.c_str());
     return 0;
   }
   GameLaunch::Prepare(*options);

@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/DefaultValue.h"
+#include "core/GameMenus.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
 #include "core/SoundManager.h"
@@ -16,7 +17,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "player/Player.h"
-#include "ui/MenuManager.h"
 
 using namespace engine;
 
@@ -60,12 +60,9 @@ void GameManager::Awake() {
   Invoke("SetPlayerToBeginPos", 0.5f);
 }
 
-void GameManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void GameManager::OnDestroy() {}
 
 void GameManager::Start() {
-  menuManager = FindObjectOfType<MenuManager>();
   soundManager = FindObjectOfType<SoundManager>();
   if (Player) currentCheckpoint = Player->gameObject().position().xy();
   if (soundManager) SoundManager::PlaySfx(soundManager->beginSoundInMainMenu);
@@ -130,7 +127,7 @@ void GameManager::GameFinish(int delay) {
 
 void GameManager::FinishGame() {
   if (Player) Player->GameFinish();
-  if (MenuManager::Instance) MenuManager::Instance->Gamefinish();
+  if (IGameMenus* menus = Menus()) menus->Gamefinish();
   SoundManager::PauseMusic(true);
   if (soundManager) SoundManager::PlaySfx(soundManager->soundGamefinish, 0.3f);
   UnlockLevel();
@@ -156,14 +153,14 @@ Task GameManager::GameOverSequence(bool forceGameOver) {
     if (State == GameState::Dead || State == GameState::Waiting) co_return;
     State = GameState::Waiting;
     if (Player) Player->Kill();
-    if (MenuManager::Instance && MenuManager::Instance->GUI) MenuManager::Instance->GUI->SetActive(false);
+    if (IGameMenus* menus = Menus()) menus->ShowHud(false);
     SoundManager::PauseMusic(true);
-    if (MenuManager::Instance) MenuManager::Instance->OpenSaveMe(true);
+    if (IGameMenus* menus = Menus()) menus->OpenSaveMe(true);
     co_return;
   }
   Broadcast(&IListener::IGameOver);
   State = GameState::Dead;
-  if (MenuManager::Instance) MenuManager::Instance->GameOver();
+  if (IGameMenus* menus = Menus()) menus->GameOver();
   if (soundManager) SoundManager::PlaySfx(soundManager->soundGameover, 0.5f);
   SoundManager::PauseMusic(true);
 }
@@ -179,16 +176,16 @@ void GameManager::Continue() {
 
 Task GameManager::ContinueSequence() {
   Broadcast(&IListener::IOnRespawn);
-  if (MenuManager::Instance) MenuManager::Instance->OpenSaveMe(false);
+  if (IGameMenus* menus = Menus()) menus->OpenSaveMe(false);
   if (Player) Player->RespawnAt(currentCheckpoint);
   co_await WaitForSeconds(1.5f);
   State = GameState::Playing;
-  if (MenuManager::Instance && MenuManager::Instance->GUI) MenuManager::Instance->GUI->SetActive(!hideGUI);
+  if (IGameMenus* menus = Menus()) menus->ShowHud(!hideGUI);
   SoundManager::PauseMusic(false);
 }
 
 void GameManager::ResetLevel() {
-  if (MenuManager::Instance) MenuManager::Instance->RestartGame();
+  if (IGameMenus* menus = Menus()) menus->RestartGame();
 }
 
 void GameManager::SaveCheckPoint(Vec2 newCheckpoint) {
@@ -208,21 +205,25 @@ void GameManager::AddBullet(int addbullet) {
 }
 
 void GameManager::SetIsHasKey(bool value) {
-  if (KeyUI::Instance) {
+  if (IKeyIcon* icon = engine::Current<IKeyIcon>::Get()) {
     if (value)
-      KeyUI::Instance->Get();
+      icon->Get();
     else
-      KeyUI::Instance->Used();
+      icon->Used();
   }
   hasKey = value;
 }
 
 void GameManager::ShowFloatingText(const std::string& text, Vec2 positon, Color color) {
-  if (!FloatingText || !MenuManager::Instance) return;
+  if (!FloatingText || !Menus()) return;
   // The text is placed in the world at the point it names and drawn there.
   SceneObject* o = Instantiate(*FloatingText, Vec3{positon.x, positon.y, 0});
   if (!o) return;
-  if (auto* label = o->GetComponent<::FloatingText>()) label->SetText(text, color);
+  if (auto* label = o->GetComponent<IFloatingText>()) label->SetText(text, color);
+}
+
+IGameMenus* GameManager::Menus() {
+  return engine::Current<IGameMenus>::Get();
 }
 
 INKBLADE_COMPONENT(GameManager)

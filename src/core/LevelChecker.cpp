@@ -31,6 +31,13 @@ void FindStartPoints(const TemplateNode& node, std::vector<Vec3>& out, Vec3 offs
   for (const auto& child : node.children) FindStartPoints(child, out, at);
 }
 
+void BuildOnce(const ObjectTemplate& t) {
+  if (SceneObject* copy = Instantiate(t, Vec3{0, 0, 0})) {
+    Destroy(*copy);
+    World::Get().FlushDestroyed();
+  }
+}
+
 std::string Units(float value) {
   char text[24];
   std::snprintf(text, sizeof text, "%.1f", value);
@@ -120,7 +127,9 @@ std::vector<std::string> ErrorsSince(size_t from) {
 std::vector<std::string> LevelChecker::CheckAll() {
   std::vector<std::string> problems;
   size_t logStart = Log::Kept().size();
-  for (const auto& path : Templates::ListAll()) Templates::Get(path);
+  // Building one copy of each template resolves its references, where dangling ones show.
+  for (const auto& path : Templates::ListAll())
+    if (const ObjectTemplate* t = Templates::Get(path)) BuildOnce(*t);
 
   std::map<int, std::string> levels;
   for (const auto& name : Resources::List(kLevelFolder, ".tmj")) {

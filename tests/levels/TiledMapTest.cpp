@@ -7,7 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine//base/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/ConvexParts.h"
 #include "engine/tiled/TileColliders.h"
 #include "engine/tiled/TiledMap.h"

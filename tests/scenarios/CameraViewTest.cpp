@@ -44,8 +44,8 @@ TEST(CameraViewTest, TheShippedRouteKeepsThePlayerInViewOnEveryFrame) {
   int checked = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     engine::Application::RunFrame(*options.fixedDt);
-    GameManager* game = GameManager::Instance;
-    CameraFollow* follow = CameraFollow::Instance;
+    GameManager* game = GameManager::Instance.get();
+    CameraFollow* follow = CameraFollow::Instance.get();
     engine::Camera* camera = engine::Camera::main();
     // Only play is followed: the start screen, a look-point pan and the walk-off after the finish move
     // the camera or the player on purpose.

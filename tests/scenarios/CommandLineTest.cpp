@@ -81,10 +81,10 @@ TEST(CommandLineTest, AMapFileIsFoundFromTheCurrentFolderAndMayUseTheGamesTilese
   WriteLevelCopy(dir, "mine.tmj", INKBLADE_ASSETS "/tilesets/ground.tsj");
   for (const char* written : {"mine.tmj", "./mine.tmj"}) {
     SCOPED_TRACE(written);
-    auto play = RunGame({"--headless", "--frames", "200", "--map", written}, dir, true, dir);
+    auto play = RunGame({"--headless", "--frames", "200", "--map", written}, dir, true, true, dir);
     EXPECT_EQ(play.exitCode, 0) << play.output;
     EXPECT_EQ(play.state["game"]["state"], "Playing") << play.output;
-    auto check = RunGame({"--check-levels", "--map", written}, dir, false, dir);
+    auto check = RunGame({"--check-levels", "--map", written}, dir, false, true, dir);
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("levels: all good"), std::string::npos) << check.output;
   }
@@ -107,7 +107,7 @@ TEST(CommandLineTest, TheCheckerReportsWhatWouldSpoilPlay) {
       ++it;
     }
   });
-  auto run = RunGame({"--check-levels", "--map", "spoilt.tmj"}, dir, false, dir);
+  auto run = RunGame({"--check-levels", "--map", "spoilt.tmj"}, dir, false, true, dir);
   EXPECT_NE(run.exitCode, 0);
   for (const char* problem :
        {"spoilt.tmj: no object tagged \"StartPoint\"",

@@ -41,6 +41,9 @@ class InputScript {
                                           std::string& error,
                                           const std::vector<std::string>& knownActions = {});
 
+  /// The line that Parse reads back as `event` (without its line number or a newline).
+  static std::string FormatEvent(const Event& event);
+
   /// The events of one frame, in file order.
   std::vector<Event> EventsAt(int frame) const;
   /// All events, in file order (so by frame).
