@@ -39,21 +39,6 @@ bool LoadMapLevel(const std::string& file) {
   return true;
 }
 
-// The level to start in. One that cannot be played fails a scripted run; a player gets level 1 with a
-// note on the start screen instead of an empty sky.
-bool ChooseLevel(const engine::LaunchOptions& options) {
-  const int wanted = options.level.value_or(1);
-  GlobalValue::levelPlaying = wanted;
-  if (!options.map.empty() || LevelManager::Exists(wanted)) return true;
-  const int count = LevelManager::Count();
-  engine::Log::Error("there is no level " + std::to_string(wanted) + " that can be played (" +
-                     (count > 0 ? "levels 1 to " + std::to_string(count) + " exist" : "no level exists") +
-                     ")");
-  if (options.headless || count == 0) return false;
-  GlobalValue::levelPlaying = 1;
-  LevelManager::notice = "LEVEL " + std::to_string(wanted) + " CANNOT BE PLAYED";
-  return true;
-}
 }  // namespace
 
 void GameLaunch::Prepare(engine::LaunchOptions& options) {
@@ -74,4 +59,18 @@ bool GameLaunch::StartPlaying(const engine::LaunchOptions& options) {
   if (!options.map.empty() && !LoadMapLevel(options.map)) return false;
   CreateKeptObjects();
   return ChooseLevel(options) && engine::SceneManager::LoadNow("Playing");
+}
+
+bool GameLaunch::ChooseLevel(const engine::LaunchOptions& options) {
+  const int wanted = options.level.value_or(1);
+  GlobalValue::levelPlaying = wanted;
+  if (!options.map.empty() || LevelManager::Exists(wanted)) return true;
+  const int count = LevelManager::Count();
+  engine::Log::Error("there is no level " + std::to_string(wanted) + " that can be played (" +
+                     (count > 0 ? "levels 1 to " + std::to_string(count) + " exist" : "no level exists") +
+                     ")");
+  if (options.headless || count == 0) return false;
+  GlobalValue::levelPlaying = 1;
+  LevelManager::notice = "LEVEL " + std::to_string(wanted) + " CANNOT BE PLAYED";
+  return true;
 }

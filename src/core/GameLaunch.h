@@ -11,4 +11,7 @@ class GameLaunch {
   /// After Application::Init: reads the settings, builds the --map level if any, and opens the game
   /// scene in the chosen level. False (with the reason logged) when there is nothing to play.
   static bool StartPlaying(const engine::LaunchOptions& options);
+  /// Sets the level to play from the options. A level that cannot be played fails a scripted run
+  /// (false); a player gets level 1 with a note on the start screen instead of an empty sky.
+  static bool ChooseLevel(const engine::LaunchOptions& options);
 };
