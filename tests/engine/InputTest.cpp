@@ -777,6 +777,29 @@ TEST(InputScriptTest, RefusesBadLinesWithFileAndLine) {
   }
 }
 
+TEST(InputScriptTest, AnUnknownActionNameIsAnErrorListingTheKnownOnes) {
+  const std::vector<std::string> known = {"Jump", "D Left", "D Right"};
+  struct Case {
+    const char* text;
+    const char* error;  ///< empty: the text is read
+  };
+  const Case cases[] = {
+      {"1 Jump down\n2 D Right down\n3 pointer 5 5 down", ""},
+      {"1 Jump down\n2 Right down",
+       "run.txt:2: unknown action 'Right'; the actions are 'Jump', 'D Left', 'D Right'"},
+      {"1 jump down", "run.txt:1: unknown action 'jump'; the actions are 'Jump', 'D Left', 'D Right'"},
+      {"1 D  Left   down", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_EQ(InputScript::Parse(c.text, "run.txt", error, known).has_value(), *c.error == '\0');
+    EXPECT_EQ(error, c.error);
+  }
+  std::string error;
+  EXPECT_TRUE(InputScript::Parse("1 Anything down", "run.txt", error)) << "with no names given, any goes";
+}
+
 TEST(InputScriptTest, FormattedEventsReadBackAsThemselves) {
   std::vector<InputScript::Event> events(3);
   events[0].frame = 12, events[0].action = "D Right", events[0].down = true;

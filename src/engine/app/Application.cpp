@@ -157,6 +157,8 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       o.fullscreen = true;
     } else if (a == "--check-levels") {
       o.checkLevels = true;
+    } else if (a == "--dev") {
+      o.developer = true;
     } else if (a == "--list-types") {
       o.listTypes = true;
     } else if (a == "--fixed-dt") {
@@ -235,7 +237,8 @@ std::string Application::Usage(const std::string& program) {
   --fullscreen           play full screen (F11 or Alt+Enter toggles)
   --save-dir DIR         keep saved progress in DIR
   --data-dir DIR         look for game data in DIR before the built-in assets (repeatable)
-  --check-levels         load every level and template, report problems, and exit
+  --check-levels         load every level and template (or only the --map file), report problems, exit
+  --dev                  turn on the developer shortcuts (Ctrl+G coins, Ctrl+Shift+R wipes progress, ...)
   --headless             run with no window and no sound device
   --fixed-dt S           fixed frame time in seconds (deterministic runs)
   --seed N               seed of the random generator
@@ -284,7 +287,7 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
   }
   if (!options.inputFile.empty()) {
     std::string error;
-    App().script = InputScript::Load(options.inputFile, error);
+    App().script = InputScript::Load(options.inputFile, error, options.inputActions);
     if (!App().script) {
       Log::Error(error);
       return false;

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/SceneObject.h"
 #include "engine/render/Graphics.h"
@@ -209,6 +210,7 @@ void UiEvents::HandleEvent(const SDL_Event& event) {
 
 void UiEvents::InjectPointer(int pointerId, Vec2 logicalPosition, bool down) {
   if (pointerId == kMousePointer) State().mouseDown = down;
+  if (pointerId != kMousePointer && down) Input::NoteTouch();
   State().waiting.push_back({pointerId, logicalPosition, down});
 }
 
