@@ -3,17 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "core/GlobalValue.h"
+#include "core/GameLaunch.h"
 #include "core/LevelChecker.h"
-#include "core/LevelFormat.h"
-#include "core/LevelMapType.h"
 #include "engine/app/Application.h"
-#include "engine/base/Log.h"
-#include "engine/object/Object.h"
-#include "engine/object/SceneManager.h"
-#include "engine/object/Template.h"
 #include "engine/object/TypeRegistry.h"
-#include "engine/tiled/TiledLevel.h"
 
 #ifndef INKBLADE_ASSETS
 #define INKBLADE_ASSETS "assets"
@@ -26,15 +19,6 @@ std::filesystem::path BuiltInAssets(const char* argv0) {
   std::error_code ec;
   if (std::filesystem::is_directory(beside, ec)) return beside;
   return INKBLADE_ASSETS;
-}
-
-// The objects the main menu would carry into a level (defaults, chosen character, settings).
-void CreateKeptObjects() {
-  if (const auto* kept = engine::Templates::Get("Game/KeptObjects")) {
-    engine::SceneObject* o = engine::Instantiate(*kept);
-    if (o) engine::DontDestroyOnLoad(*o);
-  }
-  GlobalValue::ApplyFirstRunDefaults();
 }
 }  // namespace
 
@@ -53,35 +37,20 @@ int main(int argc, char** argv) {
     for (const auto* type : engine::TypeRegistry::All()) std::printf("%s\n", type->name.c_str());
     return 0;
   }
-  if (options->checkLevels) options->headless = true;
-  RegisterLevelFormat();
+  GameLaunch::Prepare(*options);
   if (!engine::Application::Init(*options, BuiltInAssets(argv[0]), "inkblade")) {
     engine::Application::Shutdown();
     return 1;
   }
   if (options->checkLevels) {
-    auto problems = LevelChecker::CheckAll();
+    auto problems = options->map.empty() ? LevelChecker::CheckAll() : LevelChecker::CheckMap(options->map);
     for (const auto& p : problems) std::fprintf(stdout, "%s\n", p.c_str());
     std::fprintf(stdout, problems.empty() ? "levels: all good\n" : "levels: %zu problem(s)\n",
                  problems.size());
     engine::Application::Shutdown();
     return problems.empty() ? 0 : 1;
   }
-  if (!options->map.empty()) {
-    std::vector<std::string> errors;
-    static engine::ObjectTemplate custom;
-    custom.path = options->map;
-    custom.file = options->map;
-    if (!engine::TiledLevel::Load(options->map, custom, errors)) {
-      for (const auto& e : errors) engine::Log::Error(e);
-      engine::Application::Shutdown();
-      return 1;
-    }
-    LevelManager::overrideLevel = &custom;
-  }
-  GlobalValue::levelPlaying = options->level.value_or(1);
-  CreateKeptObjects();
-  if (!engine::SceneManager::LoadNow("Playing")) {
+  if (!GameLaunch::StartPlaying(*options)) {
     engine::Application::Shutdown();
     return 1;
   }

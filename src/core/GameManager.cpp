@@ -14,6 +14,7 @@
 #include "engine/object/Object.h"
 #include "engine/object/SaveStore.h"
 #include "engine/object/SceneManager.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "player/Player.h"
 
@@ -72,7 +73,8 @@ void GameManager::Update() {
 }
 
 void GameManager::DeveloperShortcuts() {
-  if (!Input::GetKey(SDL_SCANCODE_LCTRL)) return;
+  // They hand out coins and wipe the saved progress without asking: for developers only.
+  if (!developerShortcuts || !Input::GetKey(SDL_SCANCODE_LCTRL)) return;
   if (Input::GetKeyDown(SDL_SCANCODE_R)) SceneManager::LoadScene(SceneManager::ActiveSceneIndex());
   if (Input::GetKey(SDL_SCANCODE_LSHIFT) && Input::GetKeyDown(SDL_SCANCODE_R)) {
     SaveStore::DeleteAll();
@@ -92,10 +94,12 @@ void GameManager::DeveloperShortcuts() {
 void GameManager::SetPlayerToBeginPos() {
   SceneObject* start = FindWithTag("StartPoint");
   if (!start || !Player) return;
-  // The player's own body is not ground: it may already stand under the start point.
+  // Only solid ground counts: not the player's own body (it may already stand under the start point),
+  // and not a trigger such as a checkpoint's, which would leave the player standing in the air.
   SceneObject& body = Player->gameObject();
   for (const auto& hit :
        Physics::RaycastAll(start->position().xy(), {0, -1}, 10, Physics::DefaultRaycastLayers())) {
+    if (hit.collider && hit.collider->isTrigger()) continue;
     if (hit.object && (hit.object == &body || hit.object->GetComponentInParent<::Player>() == Player))
       continue;
     body.SetPosition({hit.point.x, hit.point.y, 0});

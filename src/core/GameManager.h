@@ -54,6 +54,10 @@ class GameManager : public engine::Component, public engine::HasInstance<GameMan
   void ShowFloatingText(const std::string& text, engine::Vec2 positon, engine::Color color);
   void SetPlayerToBeginPos();
 
+  /// The developer keyboard shortcuts (Ctrl+R, Ctrl+Shift+R, Ctrl+L, Ctrl+G, Ctrl+F, Ctrl+U) work. Off
+  /// in play; `--dev` and debug builds turn them on.
+  static inline bool developerShortcuts = false;
+
   /// Calls `notification` on every IListener of an active object, found afresh.
   static void Broadcast(void (IListener::*notification)());
 

@@ -1,5 +1,8 @@
 #pragma once
-// Loads every level and template and reports each problem with its file, object and field.
+// Loads every level and template, or one level file, and reports each problem with its file, object and
+// field, and what would spoil play: a missing start point, a checkpoint over a dead zone, a zoom zone
+// that hides the landing of a drop.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,4 +10,6 @@ class LevelChecker {
  public:
   /// Problems found; empty when all is well.
   static std::vector<std::string> CheckAll();
+  /// Problems of the one level file `file` (a map made in Tiled, anywhere).
+  static std::vector<std::string> CheckMap(const std::filesystem::path& file);
 };

@@ -24,6 +24,16 @@ void LevelManager::Declare(TypeBuilder<LevelManager>& t) {
   t.Field("testLevelMap", &LevelManager::testLevelMap);
 }
 
+bool LevelManager::Exists(int level) {
+  return Templates::Find(LevelPath(level)) != nullptr;
+}
+
+int LevelManager::Count() {
+  int count = 0;
+  while (Exists(count + 1)) ++count;
+  return count;
+}
+
 void LevelManager::Awake() {
   Instance = this;
   if (FindObjectOfType<LevelMapType>()) {

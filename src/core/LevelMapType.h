@@ -32,6 +32,12 @@ class LevelManager : public engine::Component, public engine::HasInstance<LevelM
   static std::string LevelPath(int level) {
     return "LevelMap/Final Level/Level Map " + std::to_string(level);
   }
+  /// The level has a map that builds (a bad one is reported).
+  static bool Exists(int level);
+  /// The number of levels from 1 up that exist without a gap.
+  static int Count();
+  /// A note for the start screen (a level asked for that cannot be played); shown once.
+  static inline std::string notice;
 
   void Awake() override;
   static void Declare(engine::TypeBuilder<LevelManager>& t);

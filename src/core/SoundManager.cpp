@@ -97,7 +97,7 @@ void SoundManager::PlaySound(Clip clip, engine::AudioSource* output) {
 
 void SoundManager::PlaySound(Clip clip, engine::AudioSource* output, float volume) {
   if (!clip || !output) return;
-  if (output == musicAudio) {
+  if (output == musicAudio.get()) {
     output->clip = clip;
     output->Play();
     return;

@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "core/GameManager.h"
+#include "core/PlaySettings.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/object/Object.h"
 #include "player/Player.h"
@@ -128,7 +130,8 @@ void ControllerInput::SubscribeActions() {
   on(map.DDown(), ActionPhase::Started, &ControllerInput::FallDown);
   onWith(map.Block(), ActionPhase::Started, &ControllerInput::UseShield, true);
   onWith(map.Block(), ActionPhase::Canceled, &ControllerInput::UseShield, false);
-  // "Dash", "Hide" and "Power Skill" belong to their cooldown buttons; "D Up" and "Pause" to nobody.
+  on(map.Pause(), ActionPhase::Started, &ControllerInput::TogglePause);
+  // "Dash", "Hide" and "Power Skill" belong to their cooldown buttons; "D Up" to nobody.
 }
 
 void ControllerInput::OnEnable() {
@@ -166,10 +169,31 @@ void ControllerInput::RestartShortcut() {
   if (MenuManager::Instance) MenuManager::Instance->RestartGame();
 }
 
+bool ControllerInput::TouchControlsShown() {
+  switch (PlaySettings::Current().touchControls) {
+    case TouchControls::Always:
+      return true;
+    case TouchControls::Never:
+      return false;
+    case TouchControls::Auto:
+      break;
+  }
+  switch (engine::Input::LastUsedDevice()) {
+    case engine::InputDevice::Touch:
+      return true;
+    case engine::InputDevice::KeyboardOrGamepad:
+      return false;
+    case engine::InputDevice::None:
+      break;
+  }
+  return engine::Input::HasTouchScreen();
+}
+
 void ControllerInput::ShowControls() {
   const bool hiding = Player && Player->isSkillHidingWorking;
   if (container) {
-    container->alpha = hiding ? 0.0f : 1.0f;
+    // Hidden buttons still catch touches, so the first touch of a player both shows them and acts.
+    container->alpha = hiding || !TouchControlsShown() ? 0.0f : 1.0f;
     container->blocksRaycasts = !hiding;
   }
   Show(btnHidingOff, hiding);
@@ -185,7 +209,24 @@ void ControllerInput::ShowControls() {
 // ---- operations while playing ----
 
 bool ControllerInput::IsPlaying() const {
-  return Player && GameManager::Instance && GameManager::Instance->State == GameState::Playing;
+  // A paused game (time scale 0) is not played: keys must not turn the character behind the panel.
+  return Player && GameManager::Instance && GameManager::Instance->State == GameState::Playing &&
+         engine::Time::timeScale() > 0;
+}
+
+void ControllerInput::IPlay() {
+  // Directions held through the start screen went down while nothing was played; they count now.
+  GameplayControl::PlayerControlActions map = controls->PlayerControl();
+  if (map.DRight() && map.DRight()->IsPressed())
+    MoveRight();
+  else if (map.DLeft() && map.DLeft()->IsPressed())
+    MoveLeft();
+}
+
+void ControllerInput::TogglePause() {
+  // Only a level being played pauses; the pause panel's own buttons and Esc again resume it.
+  if (!GameManager::Instance || GameManager::Instance->State != GameState::Playing) return;
+  if (MenuManager::Instance) MenuManager::Instance->Pause();
 }
 
 void ControllerInput::MoveLeft() {
@@ -203,9 +244,10 @@ void ControllerInput::MoveRight() {
 }
 
 void ControllerInput::StopMove(int direction) {
-  if (!IsPlaying()) return;
+  // A release counts in every state: a key let go while dead must not run the player on after the
+  // respawn. Releasing a key other than that of the last move does nothing, as in play.
   if ((direction == 1 && isMovingRight) || (direction == -1 && isMovingLeft)) {
-    Player->StopMove();
+    if (Player) Player->StopMove();
     isMovingLeft = isMovingRight = false;
   }
 }
@@ -321,6 +363,7 @@ void ControllerInput::Declare(engine::TypeBuilder<ControllerInput>& t) {
   t.Op("TurnRange", &ControllerInput::TurnRange);
   t.Op("TurnDash", &ControllerInput::TurnDash);
   t.Op("SetAgain", &ControllerInput::SetAgain);
+  t.Op("TogglePause", &ControllerInput::TogglePause);
   t.Op("IPlay", &IListener::IPlay);
   t.Op("ISuccess", &IListener::ISuccess);
   t.Op("IPause", &IListener::IPause);

@@ -100,6 +100,14 @@ class ControllerInput : public engine::Component,
   void TurnDash(bool isOn);
   /// Looks for the level's talk zone again.
   void SetAgain();
+  /// Esc or the gamepad's Start: opens or closes the pause panel while a level is played.
+  void TogglePause();
+  /// Whether the on-screen buttons are drawn: by the setting, else on a touch screen or after a touch,
+  /// and not after the keyboard or a gamepad was used.
+  static bool TouchControlsShown();
+
+  /// Applies the directions held when play starts.
+  void IPlay() override;
 
   void Awake() override;
   void OnEnable() override;

@@ -77,6 +77,15 @@ const GameplayControl::ActionSlot* GameplayControl::Slots() {
   return slots;
 }
 
+std::vector<std::string> GameplayControl::ActionNames() {
+  std::vector<std::string> names;
+  GameplayControl controls;
+  if (const engine::ActionMapAsset* parsed = controls.asset())
+    for (const auto& map : parsed->Maps())
+      for (const auto& action : map.actions) names.push_back(action.name);
+  return names;
+}
+
 GameplayControl::GameplayControl() {
   nlohmann::json text = nlohmann::json::parse(kDefinitionText, nullptr, /*allow_exceptions=*/false);
   if (text.is_discarded()) {

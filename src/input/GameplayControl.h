@@ -57,6 +57,9 @@ class GameplayControl {
   GameplayControl(const GameplayControl&) = delete;
   GameplayControl& operator=(const GameplayControl&) = delete;
 
+  /// The names of the actions, in the map's order ("Melee", "Jump", ... "Block").
+  static std::vector<std::string> ActionNames();
+
   /// The parsed map text; nullptr after Dispose.
   const engine::ActionMapAsset* asset() const { return m_asset.get(); }
   /// Destroys the asset and the map copy; every action accessor returns nullptr afterwards.

@@ -120,15 +120,16 @@ void Controller2D::HorizontalCollisions(Vec3& velocity) {
         ClimbSlope(velocity, angle);
         velocity.x += distanceToSlopeStart * directionX;
       }
+      // Behind the climbable surface of the slope being climbed the ground is solid: the farther faces
+      // this ray meets there (the joins between the tiles of a ramp) are no walls.
+      if (collisions.climbingSlope && angle <= maxClimbAngle) break;
 
-      if (!collisions.climbingSlope || angle > maxClimbAngle) {
-        velocity.x = (hit.distance - skinWidth) * directionX;
-        rayLength = hit.distance;
-        if (collisions.climbingSlope) velocity.y = TanDeg(collisions.slopeAngle) * std::fabs(velocity.x);
-        collisions.left = directionX == -1;
-        collisions.right = directionX == 1;
-        collisions.SetClosestHit(hit);
-      }
+      velocity.x = (hit.distance - skinWidth) * directionX;
+      rayLength = hit.distance;
+      if (collisions.climbingSlope) velocity.y = TanDeg(collisions.slopeAngle) * std::fabs(velocity.x);
+      collisions.left = directionX == -1;
+      collisions.right = directionX == 1;
+      collisions.SetClosestHit(hit);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "core/DefaultValue.h"
 #include "core/GameManager.h"
 #include "core/LevelMapType.h"
+#include "core/PlaySettings.h"
 #include "core/SoundManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -233,6 +234,8 @@ void Player::LateUpdate() {
 void Player::GroundAndCeiling(float dt) {
   const CollisionInfo& collisions = controller->collisions;
   if (collisions.above) velocity.y = 0;
+  secondsOffGround_ = collisions.below ? 0 : secondsOffGround_ + dt;
+  if (collisions.below) jumpedSinceGrounded_ = false;
   if (collisions.below) {
     velocity.y = 0;
     timeToWallUnstick = 0;
@@ -242,6 +245,7 @@ void Player::GroundAndCeiling(float dt) {
     CheckBelow();
     if (fb_useFallingDown && fd_timeCounter >= fd_TimeToActive) DoIdleAndShake();
     fd_timeCounter = 0;
+    JumpOnLandingIfBuffered();
   } else if (fb_useFallingDown) {
     if (velocity.y < 0 && !wallSliding && !isDogging_)
       fd_timeCounter += dt;
@@ -317,16 +321,24 @@ void Player::Jump() {
     return;
   }
 
-  if (controller->collisions.below) {
+  if (controller->collisions.below || LedgeGraceAllowsJump()) {
     velocity.y = maxJumpVelocity;
     SpawnAtFeet(JumpEffect);
     PlayJumpSound();
     numberOfJumpLeft = numberOfJumpMax;
+    jumpedSinceGrounded_ = true;
+    bufferedJumpAt_ = -1;
     return;
   }
 
   numberOfJumpLeft -= 1;
-  if (numberOfJumpLeft < 1) return;
+  if (numberOfJumpLeft < 1) {
+    if (PlaySettings::Current().jumpBuffer) {
+      bufferedJumpAt_ = Time::time();
+      bufferedJumpHeld_ = true;
+    }
+    return;
+  }
   AnimTrigger("doubleJump");
   velocity.y = minJumpVelocity;
   SpawnAtFeet(JumpEffect);
@@ -334,7 +346,23 @@ void Player::Jump() {
 }
 
 void Player::JumpOff() {
+  bufferedJumpHeld_ = false;
   if (velocity.y > minJumpVelocity) velocity.y = minJumpVelocity;
+}
+
+bool Player::LedgeGraceAllowsJump() const {
+  // Walked off, not jumped off: the grace is for a press a moment late, not for a second jump.
+  return PlaySettings::Current().ledgeGrace && !jumpedSinceGrounded_ && velocity.y <= 0 &&
+         secondsOffGround_ <= PlaySettings::kLedgeGraceTime;
+}
+
+void Player::JumpOnLandingIfBuffered() {
+  if (bufferedJumpAt_ < 0) return;
+  const bool inTime = Time::time() - bufferedJumpAt_ <= PlaySettings::kJumpBufferTime + 1e-6;
+  bufferedJumpAt_ = -1;
+  if (!inTime || !PlaySettings::Current().jumpBuffer) return;
+  Jump();
+  if (!bufferedJumpHeld_) JumpOff();  // let go before landing: the short jump
 }
 
 void Player::HoldingNormalBullet(bool hold) {

@@ -224,6 +224,14 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   /// The first component of `object` whose registered type is `typeName`.
   static engine::Component* FindComponentNamed(engine::SceneObject& object, std::string_view typeName);
 
+  // Assists (off unless the player's settings turn them on).
+  bool LedgeGraceAllowsJump() const;
+  void JumpOnLandingIfBuffered();
+  float secondsOffGround_ = 0;        ///< since the last grounded frame
+  bool jumpedSinceGrounded_ = false;  ///< a ground jump left the current ground contact
+  double bufferedJumpAt_ = -1;        ///< scaled time of a press that found no jump, or -1
+  bool bufferedJumpHeld_ = false;     ///< that press is still held (so the landing jump is full)
+
   bool isPlaying_ = false;
   bool allowMoving_ = true;
   bool isFrozen_ = false;

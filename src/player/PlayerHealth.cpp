@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/PlaySettings.h"
 #include "core/SoundManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -36,6 +37,7 @@ void EndRun(Player& player) {
 void Player::TakeDamage(int damage, Vec2 /*force*/, SceneObject* instigator, Vec3 hitPoint) {
   if (!isPlaying_ || (isDogging_ && doggeType == DoggeType::OverObject) || isBlinking) return;
   if (isSkillAWorking || isSkillHidingWorking) return;
+  if (PlaySettings::Current().invulnerable) return;  // the assist: hits do no harm
   const float myX = gameObject().position().x;
 
   bool blocked = false;
@@ -105,8 +107,8 @@ void Player::GiveHealth(int hearthToGive, SceneObject* /*instigator*/) {
 }
 
 void Player::Kill() {
-  Log::Error("killed");
   if (!isPlaying_) return;
+  Log::Info("killed");  // a death is part of play, no error
   isPlaying_ = false;
   forceStannding = wallSliding = isUsingShield = forceRunning = false;
   isDead = true;

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
+#include "core/LevelMapType.h"
 #include "player/Player.h"
 
 using namespace engine;
@@ -19,6 +20,10 @@ void Menu_StartScreen::Start() {
   } else {
     SetText(worldTxt, "LEVEL: " + std::to_string(GlobalValue::levelPlaying));
     SetText(attempts, "ATTEMPTS: " + std::to_string(GlobalValue::Attempt()));
+  }
+  if (!LevelManager::notice.empty()) {
+    SetText(attempts, LevelManager::notice);
+    LevelManager::notice.clear();
   }
 }
 

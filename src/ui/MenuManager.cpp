@@ -8,6 +8,7 @@
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
 #include "core/SoundManager.h"
+#include "engine/app/Application.h"
 #include "engine/base/Time.h"
 #include "engine/object/Template.h"
 #include "engine/object/World.h"
@@ -32,6 +33,7 @@ void MenuManager::Declare(TypeBuilder<MenuManager>& t) {
   t.Op("RestartGame", &MenuManager::RestartGame);
   t.Op("NextLevel", &MenuManager::NextLevel);
   t.Op("HomeScene", &MenuManager::HomeScene);
+  t.Op("QuitGame", &MenuManager::QuitGame);
   t.Op("OpenSaveMe", &MenuManager::OpenSaveMe);
   t.Op("ForceFinishLevel", &MenuManager::ForceFinishLevel);
   t.Op("TurnController", &MenuManager::TurnController);
@@ -114,6 +116,11 @@ void MenuManager::HomeScene() {
   StartCoroutine(LoadingSequence("MainMenu"));
 }
 
+void MenuManager::QuitGame() {
+  SoundManager::Click();
+  engine::Application::Quit();
+}
+
 Task MenuManager::LoadingSequence(std::string name) {
   auto operation = SceneManager::LoadSceneAsync(name);
   while (!operation->isDone) co_await NextFrame();
@@ -147,7 +154,7 @@ Task MenuManager::GameFinishSequence(float time) {
   Show(GameFinish, true);
   // The last level has no next one to offer.
   if (SceneObject* next = GameFinish ? GameFinish->FindChild("Next") : nullptr)
-    next->SetActive(Templates::Find(LevelManager::LevelPath(GlobalValue::levelPlaying + 1)) != nullptr);
+    next->SetActive(LevelManager::Exists(GlobalValue::levelPlaying + 1));
   SoundManager::SetMusicVolume(1);
   if (SoundManager::Instance) SoundManager::PlayMusic(SoundManager::Instance->musicFinishPanel, false);
 }

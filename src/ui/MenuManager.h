@@ -22,6 +22,8 @@ class MenuManager : public engine::Component, public engine::HasInstance<MenuMan
   void RestartGame() override;
   void NextLevel();
   void HomeScene();
+  /// Ends the program (the pause panel's Quit).
+  void QuitGame();
   void OpenSaveMe(bool open) override;
   void Gamefinish() override;
   void GameOver() override;

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/object/SaveStore.h"
 #include "engine/object/TypeRegistry.h"
 #include "support/WorldFixture.h"
@@ -159,4 +160,22 @@ TEST_F(GameFlowTest, LevelMusicByBandOfTenLevels) {
     EXPECT_EQ(sound.musicsGame, k.expected) << "level " << k.level;
   }
   AudioMixer::StopAll();
+}
+
+TEST_F(GameFlowTest, DeveloperShortcutsWorkOnlyWhenTurnedOn) {
+  const int coins = GlobalValue::SavedCoins();
+  auto pressCtrlG = [&] {
+    Input::Reset();
+    Input::InjectKey(SDL_SCANCODE_LCTRL, true);
+    Input::InjectKey(SDL_SCANCODE_G, true);
+    Frames(1);
+    Input::Reset();
+  };
+  GameManager::developerShortcuts = false;
+  pressCtrlG();
+  EXPECT_EQ(GlobalValue::SavedCoins(), coins) << "Ctrl+G is no cheat in normal play";
+  GameManager::developerShortcuts = true;
+  pressCtrlG();
+  GameManager::developerShortcuts = false;
+  EXPECT_EQ(GlobalValue::SavedCoins(), coins + 999999) << "with --dev it adds the coins";
 }

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/PlaySettings.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/ui/UiGroup.h"
 #include "input/InputTestSupport.h"
@@ -112,6 +114,79 @@ TEST_F(RouterTest, StopMoveStopsOnlyTheHeldDirection) {
   }
 }
 
+TEST_F(RouterTest, AReleaseOutsidePlayClearsTheHeldDirection) {
+  // Dying with the key held, letting go while dead, and coming back: the player stands still.
+  for (GameState away : {GameState::Waiting, GameState::Dead, GameState::Menu, GameState::Finish}) {
+    SCOPED_TRACE(int(away));
+    manager->State = GameState::Playing;
+    Frame({{SDL_SCANCODE_D, true}});
+    ASSERT_TRUE(router->isMovingRight);
+    manager->State = away;
+    Frame({{SDL_SCANCODE_D, false}});
+    EXPECT_FALSE(router->isMovingLeft || router->isMovingRight);
+    manager->State = GameState::Playing;
+    Frame();
+    ExpectInput(*player, {0, 0});
+  }
+}
+
+TEST_F(RouterTest, ADirectionHeldThroughTheStartScreenMovesWhenPlayStarts) {
+  struct Case {
+    std::vector<SDL_Scancode> held;
+    float expectX;
+  };
+  const Case cases[] = {{{SDL_SCANCODE_D}, 1}, {{SDL_SCANCODE_A}, -1}, {{}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expectX);
+    manager->State = GameState::Menu;
+    for (SDL_Scancode key : c.held) Frame({{key, true}});
+    ExpectInput(*player, {0, 0});
+    manager->StartGame();
+    Frame();
+    ExpectInput(*player, {c.expectX, 0});
+    for (SDL_Scancode key : c.held) Frame({{key, false}});
+    ExpectInput(*player, {0, 0});
+  }
+}
+
+// ---- pausing ----
+
+TEST_F(RouterTest, EscapeOrStartPausesAndResumesAndKeysDoNotTurnThePausedCharacter) {
+  engine::SceneObject& canvas = scene().CreateObject("Canvas");
+  engine::SceneObject& panel = scene().CreateObject("Pause", &canvas);
+  auto& menu = canvas.AddComponent<MenuManager>();
+  menu.GamePause.Set(&panel);
+  StepWorld();
+  panel.SetActive(false);
+
+  const auto pressStart = [] {
+    engine::Input::BeginFrame();
+    engine::Input::InjectGamepadButton(SDL_CONTROLLER_BUTTON_START, true);
+    engine::ActionMap::DispatchAll();
+    engine::Input::InjectGamepadButton(SDL_CONTROLLER_BUTTON_START, false);
+    engine::ActionMap::DispatchAll();
+  };
+  Frame({{SDL_SCANCODE_ESCAPE, true}});
+  EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  EXPECT_TRUE(panel.activeSelf());
+  Frame({{SDL_SCANCODE_ESCAPE, false}});
+
+  ASSERT_TRUE(player->isFacingRight);
+  Frame({{SDL_SCANCODE_A, true}});
+  EXPECT_TRUE(player->isFacingRight) << "paused, a key does not turn the character";
+  ExpectInput(*player, {0, 0});
+  Frame({{SDL_SCANCODE_A, false}});
+
+  pressStart();
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
+  EXPECT_FALSE(panel.activeSelf());
+
+  manager->State = GameState::Waiting;  // the second-chance offer holds the time itself
+  Frame({{SDL_SCANCODE_ESCAPE, true}});
+  EXPECT_EQ(engine::Time::timeScale(), 1.f) << "only a level being played pauses";
+  Frame({{SDL_SCANCODE_ESCAPE, false}});
+}
+
 // ---- jumping and the shield ----
 
 TEST_F(RouterTest, ReleasingJumpEarlyCutsTheRise) {
@@ -151,14 +226,13 @@ TEST_F(RouterTest, MovesJumpsAndDropsDoNothingUnlessPlaying) {
   }
 }
 
-TEST_F(RouterTest, UpPauseAndTheCooldownKeysChangeNothingThroughTheRouter) {
+TEST_F(RouterTest, UpAndTheCooldownKeysChangeNothingThroughTheRouter) {
   int told = 0;
   ControllerInput::pressUpButton.AddListener([&told] { ++told; });
   Frame({{SDL_SCANCODE_A, true}});
   Ground();
   const engine::Vec3 velocity = player->velocity;
-  for (SDL_Scancode key :
-       {SDL_SCANCODE_W, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_L, SDL_SCANCODE_H, SDL_SCANCODE_P}) {
+  for (SDL_Scancode key : {SDL_SCANCODE_W, SDL_SCANCODE_L, SDL_SCANCODE_H, SDL_SCANCODE_P}) {
     SCOPED_TRACE(SDL_GetScancodeName(key));
     input_test::Keys({{key, true}});
     input_test::Keys({{key, false}});
@@ -269,6 +343,9 @@ TEST_F(RouterTest, ControlGroupsFollowHidingHidingZonesAndDialogues) {
   router->ActionButtons = &actions.AddComponent<engine::UiGroup>();
   router->btnHidingOff.Set(&hidingOff);
   router->btnDialogueNext.Set(&nextLine);
+  PlaySettings touch;
+  touch.touchControls = TouchControls::Always;
+  PlaySettings::Save(touch);
 
   const ShowCase cases[] = {
       {"playing", false, false, false, 1, true, false, 1, true, false},
@@ -291,6 +368,52 @@ TEST_F(RouterTest, ControlGroupsFollowHidingHidingZonesAndDialogues) {
     EXPECT_EQ(router->ActionButtons->blocksRaycasts, c.actionsReact);
     EXPECT_EQ(nextLine.activeSelf(), c.nextLineShown);
   }
+  PlaySettings::Save({});
+}
+
+TEST_F(RouterTest, TouchButtonsShowWhereTouchIsUsedUnlessTheSettingSaysOtherwise) {
+  struct Case {
+    const char* name;
+    TouchControls setting;
+    void (*use)();
+    bool shown;
+  };
+  auto none = [] {};
+  auto key = [] {
+    engine::Input::InjectKey(SDL_SCANCODE_D, true);
+    engine::Input::InjectKey(SDL_SCANCODE_D, false);
+  };
+  auto pad = [] {
+    engine::Input::InjectGamepadButton(SDL_CONTROLLER_BUTTON_A, true);
+    engine::Input::InjectGamepadButton(SDL_CONTROLLER_BUTTON_A, false);
+  };
+  auto touch = [] { engine::UiEvents::InjectPointer(0, {100, 600}, true); };
+  auto touchThenKey = [] {
+    engine::UiEvents::InjectPointer(0, {100, 600}, true);
+    engine::Input::InjectKey(SDL_SCANCODE_D, true);
+  };
+  auto mouse = [] { engine::UiEvents::InjectPointer(engine::UiEvents::kMousePointer, {100, 600}, true); };
+  const bool touchScreen = engine::Input::HasTouchScreen();
+  const Case cases[] = {
+      {"nothing used yet", TouchControls::Auto, none, touchScreen},
+      {"a touch", TouchControls::Auto, touch, true},
+      {"a key", TouchControls::Auto, key, false},
+      {"a gamepad button", TouchControls::Auto, pad, false},
+      {"a key after a touch", TouchControls::Auto, touchThenKey, false},
+      {"the mouse is no touch", TouchControls::Auto, mouse, touchScreen},
+      {"always, after a key", TouchControls::Always, key, true},
+      {"never, after a touch", TouchControls::Never, touch, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    input_test::ResetInput();
+    PlaySettings settings;
+    settings.touchControls = c.setting;
+    PlaySettings::Save(settings);
+    c.use();
+    EXPECT_EQ(ControllerInput::TouchControlsShown(), c.shown);
+  }
+  PlaySettings::Save({});
 }
 
 // A talk zone as far as the router knows it: something answering "TriggerButtonAction".

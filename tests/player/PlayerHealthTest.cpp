@@ -203,7 +203,7 @@ TEST_P(DeathMotion, LethalHitKnocksBackOtherDeathsHop) {
   EXPECT_FLOAT_EQ(p.velocity.x, d.expectVelocity.x);
   EXPECT_FLOAT_EQ(p.velocity.y, d.expectVelocity.y);
   EXPECT_NE(gm.State, GameState::Playing);
-  EXPECT_TRUE(Log::Contains("killed"));
+  EXPECT_FALSE(Log::Contains("killed")) << "a death is logged as information, not kept as a warning or error";
   RunFor(0.5f);
   EXPECT_EQ(GlobalValue::Attempt(), attempts + 1) << "the game is over once";
 }
@@ -413,3 +413,19 @@ TEST_F(ContactDamage, NoSideDamageWhenItsDamageIsZero) {
 }
 
 }  // namespace
+
+TEST_F(PlayerHealthTest, TheStartPointPutsThePlayerOnSolidGroundNotOnATrigger) {
+  Floor(-5, 15, 2);
+  SceneObject& checkpoint = Box({5.5f, 3}, {1, 2}, "Checkpoint", kEnemies);  // a trigger on the way down
+  checkpoint.GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+  SceneObject& start = scene().CreateObject("StartPoint");
+  start.tag = "StartPoint";
+  start.SetPosition({5.5f, 6, 0});
+  Player& p = MakePlayer({0, 8});
+  GameManager& gm = StartRun();
+  gm.Player = &p;
+  gm.SetPlayerToBeginPos();
+  EXPECT_FLOAT_EQ(p.gameObject().position().x, 5.5f);
+  EXPECT_FLOAT_EQ(p.gameObject().position().y, 2) << "on the floor, not on the checkpoint's top at 4";
+  EXPECT_FLOAT_EQ(gm.currentCheckpoint.y, 2);
+}

@@ -1,6 +1,10 @@
-// The program's command line: help, bad arguments and a plain headless run.
+// The program's command line: help, bad arguments, levels and input files that cannot be used, map files
+// given by path, and a plain headless run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "support/RunGame.h"
 
@@ -37,6 +41,92 @@ TEST(CommandLineTest, BadInputFileNamesTheLine) {
   auto run = RunGame({"--headless", "--frames", "5", "--input", (dir / "bad.input").string()}, dir);
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.output.find("bad.input:2"), std::string::npos) << run.output;
+}
+
+TEST(CommandLineTest, AnUnknownActionInTheInputFileNamesTheLineAndTheActions) {
+  auto dir = TempDir("cli-action");
+  std::ofstream(dir / "typo.input") << "10 Jump down\n20 Right down\n";
+  auto run = RunGame({"--headless", "--frames", "5", "--input", (dir / "typo.input").string()}, dir);
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.output.find("typo.input:2: unknown action 'Right'; the actions are 'Melee', 'Jump'"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("'D Right'"), std::string::npos) << run.output;
+}
+
+TEST(CommandLineTest, ALevelThatDoesNotExistIsRefused) {
+  auto dir = TempDir("cli-level");
+  auto run = RunGame({"--headless", "--frames", "5", "--level", "2"}, dir);
+  EXPECT_NE(run.exitCode, 0) << "a scripted run of nothing fails";
+  EXPECT_NE(run.output.find("there is no level 2 that can be played (levels 1 to 1 exist)"),
+            std::string::npos)
+      << run.output;
+}
+
+namespace {
+// Level 1 copied to `dir` as `name` with its tileset named `tileset`; `change` edits its objects.
+void WriteLevelCopy(const std::filesystem::path& dir, const std::string& name, const std::string& tileset,
+                    void (*change)(nlohmann::json& objects) = nullptr) {
+  std::ifstream in(INKBLADE_ASSETS "/LevelMap/Final Level/Level Map 1.tmj");
+  auto map = nlohmann::json::parse(in);
+  map["tilesets"][0]["source"] = tileset;
+  for (auto& layer : map["layers"])
+    if (change && layer["type"] == "objectgroup") change(layer["objects"]);
+  std::ofstream(dir / name) << map.dump();
+}
+}  // namespace
+
+TEST(CommandLineTest, AMapFileIsFoundFromTheCurrentFolderAndMayUseTheGamesTileset) {
+  auto dir = TempDir("cli-map");
+  WriteLevelCopy(dir, "mine.tmj", INKBLADE_ASSETS "/tilesets/ground.tsj");
+  for (const char* written : {"mine.tmj", "./mine.tmj"}) {
+    SCOPED_TRACE(written);
+    auto play = RunGame({"--headless", "--frames", "200", "--map", written}, dir, true, true, dir);
+    EXPECT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_EQ(play.state["game"]["state"], "Playing") << play.output;
+    auto check = RunGame({"--check-levels", "--map", written}, dir, false, true, dir);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_NE(check.output.find("levels: all good"), std::string::npos) << check.output;
+  }
+}
+
+TEST(CommandLineTest, TheCheckerReportsWhatWouldSpoilPlay) {
+  auto dir = TempDir("cli-check");
+  WriteLevelCopy(dir, "spoilt.tmj", INKBLADE_ASSETS "/tilesets/ground.tsj", [](nlohmann::json& objects) {
+    constexpr int kTile = 32, kRows = 24;
+    for (auto it = objects.begin(); it != objects.end();) {
+      if ((*it)["name"] == "StartPoint") {
+        it = objects.erase(it);
+        continue;
+      }
+      if ((*it)["name"] == "Checkpoint" && (*it)["x"] == 50 * kTile) (*it)["x"] = 46 * kTile;  // over the ink
+      if ((*it)["name"] == "ZoomZone") {  // at the top of the shaft
+        (*it)["x"] = 86 * kTile;
+        (*it)["y"] = (kRows - 12 - 3) * kTile;
+      }
+      ++it;
+    }
+  });
+  auto run = RunGame({"--check-levels", "--map", "spoilt.tmj"}, dir, false, true, dir);
+  EXPECT_NE(run.exitCode, 0);
+  for (const char* problem :
+       {"spoilt.tmj: no object tagged \"StartPoint\"",
+        "spoilt.tmj: checkpoint 'Checkpoint' at (46.5, 4.0) continues the player at (46.5, 1.0), inside a "
+        "dead zone",
+        "spoilt.tmj: zoom zone 'ZoomZone' at ", "below its top, but zoomed in the view shows only 4.6"})
+    EXPECT_NE(run.output.find(problem), std::string::npos) << problem << "\n" << run.output;
+}
+
+TEST(CommandLineTest, AFileOutsideTheAllowedFoldersIsRefusedWithTheWayOut) {
+  auto dir = TempDir("cli-outside");
+  std::filesystem::create_directories(dir / "maps");
+  WriteLevelCopy(dir / "maps", "mine.tmj", "../tiles/ground.tsj");
+  auto run = RunGame({"--check-levels", "--map", (dir / "maps" / "mine.tmj").string()}, dir, false);
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.output.find("'../tiles/ground.tsj' points outside the allowed folders ("), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find((dir / "maps").string()), std::string::npos) << "the map's own folder is allowed";
+  EXPECT_NE(run.output.find("add a folder with --data-dir"), std::string::npos) << run.output;
 }
 
 TEST(CommandLineTest, HeadlessRunWritesItsState) {

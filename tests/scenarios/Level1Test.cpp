@@ -67,6 +67,28 @@ TEST(Level1Test, DyingInThePitContinuesAtTheCheckpoint) {
       << "back near the start point, the only checkpoint reached";
 }
 
+TEST(Level1Test, LettingGoWhileDeadStandsThePlayerStillAfterTheRespawn) {
+  auto dir = TempDir("level1-runaway");
+  std::ofstream(dir / "runaway.input") << "130 D Right down\n660 D Right up\n";
+  auto run = RunGame(With({"--frames", "800", "--input", (dir / "runaway.input").string()}), dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto& game = run.state["game"];
+  EXPECT_EQ(run.state["saved"]["Attempt"], 1) << "one death in the pit, released while dead";
+  EXPECT_EQ(game["state"], "Playing");
+  EXPECT_NEAR(game["player"]["velocity"][0].get<float>(), 0.f, 0.01f) << "no key is held, so nobody runs";
+  EXPECT_LT(game["player"]["position"][0].get<float>(), 10.f) << "it stays at the checkpoint";
+}
+
+TEST(Level1Test, ADirectionHeldThroughTheStartScreenRunsWhenPlayStarts) {
+  auto dir = TempDir("level1-held");
+  std::ofstream(dir / "held.input") << "60 D Right down\n";
+  auto run = RunGame(With({"--frames", "300", "--input", (dir / "held.input").string()}), dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto& player = run.state["game"]["player"];
+  EXPECT_GT(player["position"][0].get<float>(), 10.f) << "the start screen ends at frame 120";
+  EXPECT_GT(player["velocity"][0].get<float>(), 5.f);
+}
+
 TEST(Level1Test, APracticeDummyByTheRouteChangesNothing) {
   auto dir = TempDir("level1-dummy");
   auto run = RunGame({"--headless", "--fixed-dt", "0.0166667", "--seed", "1", "--map",
@@ -75,6 +97,5 @@ TEST(Level1Test, APracticeDummyByTheRouteChangesNothing) {
                      dir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.state["game"]["state"], "Finish");
-  for (const auto& line : run.state["log"])
-    EXPECT_EQ(line.dump().find("rror"), std::string::npos) << line;
+  for (const auto& line : run.state["log"]) EXPECT_EQ(line.dump().find("rror"), std::string::npos) << line;
 }

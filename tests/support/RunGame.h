@@ -28,9 +28,10 @@ inline std::filesystem::path TempDir(const std::string& name) {
   return dir;
 }
 
-/// Runs `inkblade args...` with its own save folder; adds --state-out when `withState`.
-inline GameRun RunGame(std::vector<std::string> args, const std::filesystem::path& dir,
-                       bool withState = true) {
+/// Runs `inkblade args...`, with its own save folder when `ownSaveDir`; adds --state-out when `withState`.
+/// It runs in the folder `workingDir` when one is given.
+inline GameRun RunGame(std::vector<std::string> args, const std::filesystem::path& dir, bool withState = true,
+                       bool ownSaveDir = true, const std::filesystem::path& workingDir = {}) {
   GameRun run;
   auto stateFile = dir / "state.json";
   auto outFile = dir / "output.txt";
@@ -41,7 +42,7 @@ inline GameRun RunGame(std::vector<std::string> args, const std::filesystem::pat
     all.push_back("--state-out");
     all.push_back(stateFile.string());
   }
-  if (std::find(args.begin(), args.end(), "--save-dir") == args.end()) {
+  if (ownSaveDir && std::find(args.begin(), args.end(), "--save-dir") == args.end()) {
     all.push_back("--save-dir");
     all.push_back((dir / "save").string());
   }
@@ -52,6 +53,7 @@ inline GameRun RunGame(std::vector<std::string> args, const std::filesystem::pat
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;

@@ -144,7 +144,7 @@ objects = [
     obj("Spikes", "Hazards/Spikes", 78, 13, 1, 1),
     obj("Spikes", "Hazards/Spikes", 106, 4, 1, 1),
     obj("Spikes", "Hazards/Spikes", 107, 4, 1, 1),
-    obj("ZoomZone", "Camera/ZoomZone", 89, 4, 3, 10),
+    obj("ZoomZone", "Camera/ZoomZone", 96, 4, 8, 3),  # low over flat ground: it must not hide a drop
     obj("LookAtTheFlag", "Camera/LookPoint", 124, 4, 1, 6),
     obj("Finish", "Level/FinishFlag", 140, 4, 1, 3),
 ]

@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/app/FixedStepClock.h"
+#include "engine/app/ReplaySession.h"
 #include "engine/app/StateDump.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoundCache.h"
 #include "engine/base/DataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -25,6 +28,7 @@
 #include "engine/object/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/UiEvents.h"
@@ -41,6 +45,7 @@ struct AppState {
   bool quit = false;
   float physicsAccumulator = 0;
   int frame = 0;
+  bool drawThisFrame = true;  // a window that catches up on several steps draws only the last
 };
 AppState& App() {
   static AppState s;
@@ -67,6 +72,7 @@ void PumpEvents() {
 void DeliverScriptedInput(int frame) {
   if (!App().script) return;
   for (const auto& ev : App().script->EventsAt(frame)) {
+    ReplaySession::Scripted(ev);
     if (ev.kind == InputScript::Event::Kind::Action)
       ActionMap::InjectAction(ev.action, ev.down);
     else
@@ -74,10 +80,10 @@ void DeliverScriptedInput(int frame) {
   }
 }
 
-// A window shows every frame; a headless run draws only the frames it takes pictures of.
+// A window shows the last frame of each batch of steps; a headless run only the frames it takes pictures of.
 bool FrameIsSeen() {
   const auto& o = App().options;
-  if (!o.headless) return true;
+  if (!o.headless && App().drawThisFrame) return true;
   for (const auto& shot : o.screenshots)
     if (shot.first == App().frame) return true;
   return false;
@@ -124,6 +130,7 @@ void Application::RunFrame(float realSeconds) {
     UiRenderer::Render();
     Graphics::Present();
   }
+  if (Camera* camera = Camera::main()) AudioMixer::SetListener(camera->gameObject().position().xy());
   AudioMixer::Update(realSeconds);
   ++App().frame;
 }
@@ -150,6 +157,8 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       o.fullscreen = true;
     } else if (a == "--check-levels") {
       o.checkLevels = true;
+    } else if (a == "--dev") {
+      o.developer = true;
     } else if (a == "--list-types") {
       o.listTypes = true;
     } else if (a == "--fixed-dt") {
@@ -205,11 +214,18 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       auto v = need(i, a);
       if (!v) return std::nullopt;
       o.dataDirs.emplace_back(*v);
+    } else if (a == "--record" || a == "--replay") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      (a == "--record" ? o.recordFile : o.replayFile) = *v;
+    } else if (a == "--replay-update") {
+      o.replayUpdate = true;
     } else {
       error = "unknown argument '" + a + "' (see --help)";
       return std::nullopt;
     }
   }
+  if (!ReplaySession::Prepare(o, error)) return std::nullopt;
   return o;
 }
 
@@ -221,7 +237,8 @@ std::string Application::Usage(const std::string& program) {
   --fullscreen           play full screen (F11 or Alt+Enter toggles)
   --save-dir DIR         keep saved progress in DIR
   --data-dir DIR         look for game data in DIR before the built-in assets (repeatable)
-  --check-levels         load every level and template, report problems, and exit
+  --check-levels         load every level and template (or only the --map file), report problems, exit
+  --dev                  turn on the developer shortcuts (Ctrl+G coins, Ctrl+Shift+R wipes progress, ...)
   --headless             run with no window and no sound device
   --fixed-dt S           fixed frame time in seconds (deterministic runs)
   --seed N               seed of the random generator
@@ -230,6 +247,9 @@ std::string Application::Usage(const std::string& program) {
   --screenshot-at F:P    write frame F to the PNG file P (repeatable)
   --state-out FILE       write the end state as JSON to FILE
   --list-types           list the component types the game knows, and exit
+  --record FILE          write the run's input, settings and state checks to FILE, a replay
+  --replay FILE          play a replay with its settings (flags given win); exit 1 where it drifts
+  --replay-update        with --replay: rewrite the replay's checks after an intended change
   --help                 show this text
 )";
 }
@@ -242,16 +262,18 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
   roots.push_back(builtInAssets);
   Resources::SetRoots(roots);
   AudioLibrary::SetRoots(roots);
-  Random::Seed(options.seed.value_or(
-      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count())));
+  AudioLibrary::SetCacheFolders(AudioLibrary::BakedFolder(), SoundCache::UserFolder(gameName));
+  // The seed is settled here so that a recording can write it down.
+  App().options.seed = options.seed.value_or(
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Random::Seed(*App().options.seed);
   Time::Reset();
 
   if (options.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
-  Uint32 flags =
-      SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options.headless ? 0u : SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+  // Sound goes through OpenAL (AudioMixer), not SDL.
+  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options.headless ? 0u : SDL_INIT_VIDEO);
   if (SDL_Init(flags) != 0) {
     Log::Error(std::string("cannot start SDL: ") + SDL_GetError());
     return false;
@@ -265,50 +287,57 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
   }
   if (!options.inputFile.empty()) {
     std::string error;
-    App().script = InputScript::Load(options.inputFile, error);
+    App().script = InputScript::Load(options.inputFile, error, options.inputActions);
     if (!App().script) {
       Log::Error(error);
       return false;
     }
   }
-  auto store = DataFolder::StoreFile(gameName, options.saveDir);
-  if (!SaveStore::Open(store))
-    Log::Warning("progress will not be saved this time: cannot open " + store.string());
-  AudioMixer::Init(options.headless);
+  if (!ReplaySession::KeepsProgressInMemory(options)) {
+    auto store = DataFolder::StoreFile(gameName, options.saveDir);
+    if (!SaveStore::Open(store))
+      Log::Warning("progress will not be saved this time: cannot open " + store.string());
+  }
+  if (std::string error; !ReplaySession::Start(App().options, gameName, error)) {
+    Log::Error(error);
+    return false;
+  }
   GraphicsConfig graphics;
   graphics.headless = options.headless;
   graphics.fullscreen = options.fullscreen;
   if (!Graphics::Init(graphics)) return false;
+  if (!options.headless) {  // the window shows a frame at once, before the sound device and the scenes
+    Graphics::Clear(Color{0, 0, 0, 1});
+    Graphics::Present();
+  }
+  AudioMixer::Init(options.headless);
   SceneManager::LoadBuildList();
   return true;
 }
 
 int Application::Run() {
   const auto& o = App().options;
-  float fixed = o.fixedDt.value_or(0);
-  if (o.headless && fixed == 0) fixed = 1.0f / 60.0f;
-  auto last = std::chrono::steady_clock::now();
-  while (!App().quit && (o.frames < 0 || App().frame < o.frames)) {
-    int frame = App().frame;
-    float dt = fixed;
-    if (dt == 0) {
-      auto now = std::chrono::steady_clock::now();
-      dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-      last = now;
-    }
-    RunFrame(dt);
-    for (const auto& [at, file] : o.screenshots)
-      if (at == frame && !Graphics::SaveScreenshot(file))
-        Log::Error("could not write the screenshot " + file);
-    if (!o.headless && Time::targetFrameRate() > 0) {
-      // vsync usually paces the loop; this caps it where vsync is off.
-      auto budget = std::chrono::duration<float>(1.0f / float(Time::targetFrameRate()));
-      auto spent = std::chrono::steady_clock::now() - last;
-      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  const float step = o.Step();
+  FixedStepClock clock(step);
+  bool ok = true;
+  auto running = [&] { return ok && !App().quit && (o.frames < 0 || App().frame < o.frames); };
+  while (running()) {
+    // Headless runs go as fast as they can; a window simulates the steps that real time paid for.
+    const int due = o.headless ? 1 : clock.StepsDue();
+    if (due == 0) clock.WaitForStep();
+    for (int i = 0; i < due && running(); ++i) {
+      const int frame = App().frame;
+      App().drawThisFrame = i + 1 == due;
+      RunFrame(step);
+      for (const auto& [at, file] : o.screenshots)
+        if (at == frame && !Graphics::SaveScreenshot(file))
+          Log::Error("could not write the screenshot " + file);
+      ok = ReplaySession::EndFrame(App().frame);
     }
   }
+  ok = ReplaySession::Finish(App().frame) && ok;
   if (!o.stateOut.empty() && !StateDump::Write(o.stateOut)) return 1;
-  return 0;
+  return ok ? 0 : 1;
 }
 
 void Application::Shutdown() {

@@ -18,6 +18,7 @@ struct LaunchOptions {
   std::optional<unsigned long long> seed;
   int frames = -1;  ///< -1: until quit
   std::string inputFile;
+  std::vector<std::string> inputActions;  ///< the action names an input file may use (set by the game)
   std::vector<std::pair<int, std::string>> screenshots;
   std::string stateOut;
   std::optional<int> level;
@@ -26,8 +27,15 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> saveDir;
   std::vector<std::filesystem::path> dataDirs;
   bool checkLevels = false;
+  bool developer = false;  ///< --dev: the developer shortcuts work
   bool listTypes = false;
   bool help = false;
+  std::string recordFile;     ///< --record: write the run's input and checks here
+  std::string replayFile;     ///< --replay: play this recording and compare its checks
+  bool replayUpdate = false;  ///< --replay-update: rewrite the replay's checks instead of comparing them
+
+  /// Seconds of one simulation step, windowed or headless.
+  float Step() const { return fixedDt.value_or(1.0f / 60.0f); }
 };
 
 class Application {

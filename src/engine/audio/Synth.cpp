@@ -801,17 +801,21 @@ std::optional<RenderedSound> Synth::Render(const nlohmann::json& description, st
   return std::nullopt;
 }
 
-std::optional<RenderedSound> Synth::RenderFile(const std::filesystem::path& file, std::string& error) {
+std::optional<nlohmann::json> Synth::ReadDescription(const std::filesystem::path& file, std::string& error) {
   auto text = ReadTextFile(file, error);
   if (!text) return std::nullopt;
-  json description;
   try {
-    description = json::parse(*text);
+    return json::parse(*text);
   } catch (const json::parse_error& problem) {
     error = file.string() + ": not valid JSON: " + problem.what();
     return std::nullopt;
   }
-  return Render(description, error, file.string());
+}
+
+std::optional<RenderedSound> Synth::RenderFile(const std::filesystem::path& file, std::string& error) {
+  auto description = ReadDescription(file, error);
+  if (!description) return std::nullopt;
+  return Render(*description, error, file.string());
 }
 
 std::optional<double> Synth::NoteFrequency(std::string_view name) {

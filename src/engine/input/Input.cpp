@@ -113,6 +113,7 @@ struct State {
   std::map<SDL_JoystickID, PadState> pads;
   std::vector<ControlEvent> events;
   std::uint64_t frame = 0;
+  InputDevice lastUsed = InputDevice::None;
 };
 
 State& S() {
@@ -129,6 +130,7 @@ void SetKey(SDL_Scancode key, bool down) {
   if (!ValidKey(key) || s.keyHeld[key] == down) return;
   s.keyHeld[key] = down;
   (down ? s.keyWentDown : s.keyWentUp)[key] = true;
+  if (down) s.lastUsed = InputDevice::KeyboardOrGamepad;
   s.events.push_back({Control::Key(key), down});
 }
 
@@ -141,6 +143,7 @@ void SetPadControl(PadState& pad, GamepadControl control, bool down) {
   s.padHolders[i] += down ? 1 : -1;
   if (wasHeld == (s.padHolders[i] > 0)) return;
   (down ? s.padWentDown : s.padWentUp)[i] = true;
+  if (down) s.lastUsed = InputDevice::KeyboardOrGamepad;
   s.events.push_back({Control::Pad(control), down});
 }
 
@@ -376,6 +379,16 @@ void Input::InjectGamepadButton(SDL_GameControllerButton button, bool down, SDL_
 
 void Input::InjectGamepadAxis(SDL_GameControllerAxis axis, float value, SDL_JoystickID pad) {
   SetAxis(S().pads[pad], axis, value);
+}
+
+InputDevice Input::LastUsedDevice() {
+  return S().lastUsed;
+}
+void Input::NoteTouch() {
+  S().lastUsed = InputDevice::Touch;
+}
+bool Input::HasTouchScreen() {
+  return SDL_GetNumTouchDevices() > 0;
 }
 
 void Input::Reset() {

@@ -78,6 +78,9 @@ std::optional<Control> ParseControlPath(std::string_view path);
 /// The canonical path of a control, as ParseControlPath reads it ("<Keyboard>/leftShift").
 std::string ControlPath(Control control);
 
+/// The kind of device the player pressed last.
+enum class InputDevice : std::uint8_t { None, KeyboardOrGamepad, Touch };
+
 /// A control going down or up, in the order it happened within the frame.
 struct ControlEvent {
   Control control;
@@ -121,6 +124,13 @@ class Input {
   static std::uint64_t FrameNumber();
   /// Number of gamepads that are connected, or that injection made up.
   static int GamepadCount();
+
+  /// What went down last: a key or pad control, or a finger on the screen; None until something did.
+  static InputDevice LastUsedDevice();
+  /// Counts a finger going down; the interface's pointer input calls it for every finger, real or scripted.
+  static void NoteTouch();
+  /// True when the machine has a touch screen.
+  static bool HasTouchScreen();
 
   /// Test hooks: act exactly like the matching SDL event, without SDL being initialised.
   static void InjectKey(SDL_Scancode key, bool down);

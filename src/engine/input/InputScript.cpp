@@ -87,10 +87,19 @@ bool ReadEvent(const std::vector<std::string_view>& words, InputScript::Event& e
   return true;
 }
 
+// Sets `problem` and returns false when `action` is not one of `known` (any name goes when it is empty).
+bool KnownAction(const std::string& action, const std::vector<std::string>& known, std::string& problem) {
+  if (known.empty() || std::find(known.begin(), known.end(), action) != known.end()) return true;
+  problem = "unknown action " + Quoted(action) + "; the actions are ";
+  for (std::size_t i = 0; i < known.size(); ++i) problem += (i ? ", " : "") + Quoted(known[i]);
+  return false;
+}
+
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& fileNameForErrors,
-                                              std::string& error) {
+                                              std::string& error,
+                                              const std::vector<std::string>& knownActions) {
   InputScript script;
   int lineNumber = 0;
   std::size_t start = 0;
@@ -106,8 +115,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     Event event;
     event.line = lineNumber;
     std::string problem;
-    if (ReadEvent(words, event, problem) && !script.events.empty() &&
-        event.frame < script.events.back().frame) {
+    if (ReadEvent(words, event, problem) && event.kind == Event::Kind::Action)
+      KnownAction(event.action, knownActions, problem);
+    if (problem.empty() && !script.events.empty() && event.frame < script.events.back().frame) {
       problem = "frame " + std::to_string(event.frame) + " comes after frame " +
                 std::to_string(script.events.back().frame) + "; lines must be in frame order";
     }
@@ -120,10 +130,26 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
   return script;
 }
 
-std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error,
+                                             const std::vector<std::string>& knownActions) {
   auto text = ReadTextFile(path, error);
   if (!text) return std::nullopt;
-  return Parse(*text, path, error);
+  return Parse(*text, path, error, knownActions);
+}
+
+std::string InputScript::FormatEvent(const Event& event) {
+  std::string line = std::to_string(event.frame) + " ";
+  if (event.kind == Event::Kind::Action) {
+    line += event.action;
+  } else {
+    char number[32];
+    line += "pointer";
+    for (float coordinate : {event.position.x, event.position.y}) {
+      auto end = std::to_chars(number, number + sizeof number, coordinate).ptr;
+      line += " " + std::string(number, end);
+    }
+  }
+  return line + (event.down ? " down" : " up");
 }
 
 std::vector<InputScript::Event> InputScript::EventsAt(int frame) const {

@@ -33,10 +33,16 @@ class InputScript {
   };
 
   /// Reads the file at `path`. On failure returns nullopt and sets `error` ("FILE:LINE: what is wrong").
-  static std::optional<InputScript> Load(const std::string& path, std::string& error);
+  /// When `knownActions` is not empty, an action name outside it is an error that lists them.
+  static std::optional<InputScript> Load(const std::string& path, std::string& error,
+                                         const std::vector<std::string>& knownActions = {});
   /// Reads script text; `fileNameForErrors` starts every error message.
   static std::optional<InputScript> Parse(std::string_view text, const std::string& fileNameForErrors,
-                                          std::string& error);
+                                          std::string& error,
+                                          const std::vector<std::string>& knownActions = {});
+
+  /// The line that Parse reads back as `event` (without its line number or a newline).
+  static std::string FormatEvent(const Event& event);
 
   /// The events of one frame, in file order.
   std::vector<Event> EventsAt(int frame) const;

@@ -179,8 +179,9 @@ bool TiledLevel::Load(const std::filesystem::path& file, ObjectTemplate& out,
                       std::vector<std::string>& errors) {
   size_t before = errors.size();
   std::string error;
+  // A level file may use what lies beside it (a designer's map kept outside the game's folders).
   std::vector<std::filesystem::path> roots = Resources::Roots();
-  roots.push_back(file.parent_path());
+  roots.push_back(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
   auto map = TiledMap::Load(file, error, roots);
   if (!map) {
     errors.push_back(error);

@@ -337,12 +337,19 @@ class Loader {
     return false;
   }
 
+  // Says which folders are allowed and how to allow another, for the messages about a file outside.
+  std::string AllowedFolders() const {
+    std::string list;
+    for (const auto& root : roots_) list += (list.empty() ? "" : ", ") + Quote(root.string());
+    return "the allowed folders (" + list + "; add a folder with --data-dir)";
+  }
+
   // `dir` joined with `written`, which must stay inside the allowed roots.
   std::optional<fs::path> Resolve(const fs::path& dir, const std::string& written, const Fields& f,
                                   const char* key) const {
     fs::path path = (dir / fs::path(written)).lexically_normal();
     if (!Inside(path))
-      return f.Fail(key, Quote(written) + " points outside the allowed folders"), std::nullopt;
+      return f.Fail(key, Quote(written) + " points outside " + AllowedFolders()), std::nullopt;
     return path;
   }
 
@@ -400,7 +407,7 @@ std::optional<TiledMap> Loader::LoadMap(const fs::path& file) {
   mapLabel_ = file.string();
   mapDir_ = file.parent_path();
   if (roots_.empty()) roots_.push_back(Canonical(mapDir_.empty() ? fs::path(".") : mapDir_));
-  if (!Inside(file)) return error_ = mapLabel_ + ": lies outside the allowed folders", std::nullopt;
+  if (!Inside(file)) return error_ = mapLabel_ + ": lies outside " + AllowedFolders(), std::nullopt;
   auto j = ReadJson(file);
   if (!j) return std::nullopt;
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/SceneObject.h"
 #include "engine/render/Graphics.h"
@@ -36,6 +37,7 @@ struct EventsState {
   std::vector<PointerChange> waiting;
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id, while it touches
   bool mouseDown = false;               // as the waiting changes leave it
+  UiEvents::PressObserver pressObserver;
   Vec2 last;
 };
 
@@ -184,6 +186,9 @@ void UiEvents::HandleEvent(const SDL_Event& event) {
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
       InjectPointer(kMousePointer, {float(event.button.x), float(event.button.y)},
                     event.type == SDL_MOUSEBUTTONDOWN);
+      if (st.pressObserver)
+        st.pressObserver(kMousePointer, {float(event.button.x), float(event.button.y)},
+                         event.type == SDL_MOUSEBUTTONDOWN);
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -194,6 +199,8 @@ void UiEvents::HandleEvent(const SDL_Event& event) {
       bool down = event.type != SDL_FINGERUP;
       if (!down) st.fingers.erase(event.tfinger.fingerId);
       InjectPointer(id, TouchToLogical(event.tfinger.x, event.tfinger.y), down);
+      if (st.pressObserver && event.type != SDL_FINGERMOTION)
+        st.pressObserver(id, TouchToLogical(event.tfinger.x, event.tfinger.y), down);
       return;
     }
     default:
@@ -203,7 +210,12 @@ void UiEvents::HandleEvent(const SDL_Event& event) {
 
 void UiEvents::InjectPointer(int pointerId, Vec2 logicalPosition, bool down) {
   if (pointerId == kMousePointer) State().mouseDown = down;
+  if (pointerId != kMousePointer && down) Input::NoteTouch();
   State().waiting.push_back({pointerId, logicalPosition, down});
+}
+
+void UiEvents::SetPressObserver(PressObserver observer) {
+  State().pressObserver = std::move(observer);
 }
 
 void UiEvents::Dispatch() {
@@ -257,7 +269,9 @@ bool UiEvents::IsInteractable(const SceneObject& object) {
 }
 
 void UiEvents::Reset() {
+  PressObserver observer = std::move(State().pressObserver);  // a recording goes on through scene changes
   State() = {};
+  State().pressObserver = std::move(observer);
 }
 
 }  // namespace engine
