@@ -5,6 +5,7 @@
 #include <map>
 
 #include "camera/CameraZones.h"
+#include "core/CheckedData.h"
 #include "core/LevelMapType.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
@@ -31,8 +32,17 @@ void FindStartPoints(const TemplateNode& node, std::vector<Vec3>& out, Vec3 offs
   for (const auto& child : node.children) FindStartPoints(child, out, at);
 }
 
-void BuildOnce(const ObjectTemplate& t) {
+// Problems of data that loads but cannot work, by file and object.
+void CheckBuilt(const std::string& file, const SceneObject& copy, std::vector<std::string>& problems) {
+  for (auto* checked : copy.GetComponentsInChildren<ICheckedData>(true))
+    if (std::string problem = checked->DataProblem(); !problem.empty())
+      problems.push_back(file + ": object '" + dynamic_cast<Component*>(checked)->gameObject().Path() +
+                         "': " + problem);
+}
+
+void BuildOnce(const ObjectTemplate& t, std::vector<std::string>& problems) {
   if (SceneObject* copy = Instantiate(t, Vec3{0, 0, 0})) {
+    CheckBuilt(t.file, *copy, problems);
     Destroy(*copy);
     World::Get().FlushDestroyed();
   }
@@ -101,6 +111,7 @@ void CheckLevel(const ObjectTemplate& level, const std::string& file, std::vecto
   if (SceneObject* copy = Instantiate(level, Vec3{0, 0, 0})) {
     CheckCheckpoints(*copy, file, problems);
     CheckZoomZones(*copy, file, problems);
+    CheckBuilt(file, *copy, problems);
     Destroy(*copy);
     World::Get().FlushDestroyed();
   }
@@ -129,7 +140,7 @@ std::vector<std::string> LevelChecker::CheckAll() {
   size_t logStart = Log::Kept().size();
   // Building one copy of each template resolves its references, where dangling ones show.
   for (const auto& path : Templates::ListAll())
-    if (const ObjectTemplate* t = Templates::Get(path)) BuildOnce(*t);
+    if (const ObjectTemplate* t = Templates::Get(path)) BuildOnce(*t, problems);
 
   std::map<int, std::string> levels;
   for (const auto& name : Resources::List(kLevelFolder, ".tmj")) {

@@ -8,6 +8,9 @@ namespace engine {
 class SceneObject;
 }
 
+/// The kind of hit a projectile deals: a plain one, one that makes its kill explode, or one that shocks.
+enum class BulletFeature : int { Normal = 0, Explosion = 1, Shocking = 2 };
+
 class ICanTakeDamage {
  public:
   virtual ~ICanTakeDamage() = default;

@@ -88,3 +88,14 @@ TEST(Level1Test, ADirectionHeldThroughTheStartScreenRunsWhenPlayStarts) {
   EXPECT_GT(player["position"][0].get<float>(), 10.f) << "the start screen ends at frame 120";
   EXPECT_GT(player["velocity"][0].get<float>(), 5.f);
 }
+
+TEST(Level1Test, APracticeDummyByTheRouteChangesNothing) {
+  auto dir = TempDir("level1-dummy");
+  auto run = RunGame({"--headless", "--fixed-dt", "0.0166667", "--seed", "1", "--map",
+                      INKBLADE_FIXTURES "/levels/level1_with_dummy.tmj", "--frames", "2100", "--input",
+                      INKBLADE_SCENARIOS "/level1.input"},
+                     dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.state["game"]["state"], "Finish");
+  for (const auto& line : run.state["log"]) EXPECT_EQ(line.dump().find("rror"), std::string::npos) << line;
+}
