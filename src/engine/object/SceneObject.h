@@ -73,8 +73,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool IsMirrored() const { return LocalToWorld().Determinant() < 0; }
   /// A counter raised by every change of this object's or an ancestor's placement.
   unsigned long transformVersion() const;
-  /// Raised by every placement change of any object: when it has not moved, nothing has.
-  static unsigned long TransformEpoch();
+  /// Hands over, and forgets, the objects whose own placement or parent changed since the last call, each
+  /// once (a moved object stands for its children too). `out` is replaced; its storage is reused, so a
+  /// steady caller allocates nothing. One consumer drains it: the physics, before each query and step.
+  static void TakeMoved(std::vector<std::weak_ptr<SceneObject>>& out);
 
   SceneObject* parent() const { return parent_; }
   const std::vector<SceneObject*>& children() const { return children_; }
@@ -125,6 +127,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool activeInHierarchy_ = false;  // becomes true when added to a scene while active
   bool destroyed_ = false;
   bool awakened_ = false;
+  bool inMovedList_ = false;
   Vec3 localPosition_{}, localEuler_{}, localScale_{1, 1, 1};
   unsigned long version_ = 0;
   SceneObject* parent_ = nullptr;

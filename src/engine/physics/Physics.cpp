@@ -59,13 +59,23 @@ b2World& PhysicsWorld::world() {
 
 // --- sync ---------------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() {
-  unsigned long epoch = SceneObject::TransformEpoch();
-  if (synced_ && epoch == syncedEpoch_) return;
-  for (size_t i = 0; i < tracked_.size(); ++i)
-    if (tracked_[i].object->transformVersion() != tracked_[i].version) SyncTracked(tracked_[i]);
-  syncedEpoch_ = epoch;
-  synced_ = true;
+// Only what moved since the last sync is visited, with its children: the cost follows what moves, not
+// how much the world holds.
+bool PhysicsWorld::SyncTransforms() {
+  SceneObject::TakeMoved(moved_);
+  if (moved_.empty()) return false;
+  for (const auto& weak : moved_)
+    if (auto object = weak.lock()) SyncSubtree(*object);
+  moved_.clear();
+  return true;
+}
+
+void PhysicsWorld::SyncSubtree(SceneObject& object) {
+  if (auto it = trackedSlot_.find(&object); it != trackedSlot_.end()) {
+    Tracked& t = tracked_[it->second];
+    if (t.object->transformVersion() != t.version) SyncTracked(t);
+  }
+  for (SceneObject* child : object.children()) SyncSubtree(*child);
 }
 
 void PhysicsWorld::SyncTracked(Tracked& t) {

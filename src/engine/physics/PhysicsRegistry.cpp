@@ -49,7 +49,6 @@ PhysicsWorld::Tracked& PhysicsWorld::Track(SceneObject& object) {
   if (it != trackedSlot_.end()) return tracked_[it->second];
   trackedSlot_[&object] = tracked_.size();
   tracked_.push_back({&object, object.transformVersion(), {}, nullptr});
-  synced_ = false;
   return tracked_.back();
 }
 
