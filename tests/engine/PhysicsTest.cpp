@@ -575,6 +575,47 @@ TEST_F(PhysicsTriggerTest, LayerChangesEndAndStartContacts) {
   EXPECT_EQ(Count("Zone.Enter(Mover)"), 3);
 }
 
+// A resting pair is kept without being looked at again, so each way one side can change while at rest
+// must end it; the pair must stay while nothing changes, however many steps pass.
+TEST_F(PhysicsTriggerTest, RestingPairsEndWhenEitherSideChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(BoxCollider2D& zone, BoxCollider2D& mover)> change;
+  };
+  const Case cases[] = {
+      {"the zone moves away",
+       [](auto& zone, auto&) {
+         zone.gameObject().SetPosition({-5, 0, 0});
+       }},
+      {"the mover moves away",
+       [](auto&, auto& mover) {
+         mover.gameObject().SetPosition({5, 0, 0});
+       }},
+      {"the mover shrinks out of it",
+       [](auto&, auto& mover) {
+         mover.SetSize({0.1f, 0.1f});
+       }},
+      {"the zone turns to a solid", [](auto& zone, auto&) { zone.SetIsTrigger(false); }},
+      {"the mover's parent moves",
+       [](auto&, auto& mover) {
+         SceneObject& parent = mover.gameObject().scene()->CreateObject("Parent");
+         mover.gameObject().SetParent(&parent);
+         parent.SetPosition({0, 7, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    MoveMover({1.4f, 0});
+    Steps(5);
+    ASSERT_EQ(Count("Zone.Stay(Mover)"), 4) << c.name;
+    c.change(*zone, *mover);
+    Steps(1);
+    EXPECT_EQ(Count("Zone.Exit(Mover)"), 1) << c.name;
+    EXPECT_EQ(Count("Mover.Exit(Zone)"), 1) << c.name;
+    TearDown();
+  }
+}
+
 struct EndCase {
   const char* name;
   std::function<void(BoxCollider2D& zone, BoxCollider2D& mover)> end;

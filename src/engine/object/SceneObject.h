@@ -30,7 +30,13 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   Scene* scene() const { return scene_; }
 
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  /// A new layer counts as a change of placement for transformVersion() and the moved list, so the
+  /// physics, which follows those, sees it.
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    Touch();
+  }
   bool CompareTag(std::string_view t) const { return tag == t; }
 
   // --- activity -------------------------------------------------------------------------------

@@ -142,14 +142,17 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   void DestroyFixtures(Collider2D& c);
   void ExpandBounds(const b2Body& body);
   void ApplySettings();
-  void RefreshLayers();
+  void RefreshLayer(Collider2D& c);
   void StartMoves(float dt);
   void FinishMoves();
   void WriteBack();
   void DetachAll();
 
   // Contacts (PhysicsContacts.cpp)
+  /// Marks a collider whose trigger contacts must be found again at the next step.
+  void MarkContactsStale(Collider2D& c);
   void FindTriggerPairs();
+  void FindPairsOf(Collider2D& c, std::vector<TriggerPair>& found);
   void Deliver();
   void EndTriggerPairsOf(Collider2D& c);
   TriggerPair* CurrentPair(const PairKey& key);
@@ -170,8 +173,12 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   std::vector<PhysicsShape> shapeScratch_;
   std::vector<Move> moves_;
 
-  std::vector<TriggerPair> pairs_;  // sorted by key
+  std::vector<TriggerPair> pairs_;           // sorted by key
+  std::vector<TriggerPair> foundPairs_;      // scratch of FindTriggerPairs
+  std::vector<Collider2D*> staleColliders_;  // each with contactsStale_ set
   std::vector<TriggerEvent> triggerEvents_;
+  std::vector<TriggerEvent> deliveringTriggers_;
+  std::vector<CollisionEvent> deliveringCollisions_;
   std::vector<CollisionEvent> collisionEvents_;
   std::unordered_map<PairKey, int, PairHash> touching_;  // solid contacts per collider pair
 };
