@@ -171,9 +171,10 @@ void Player::GodModeOff() {
 void Player::OnTriggerEnter2D(Collider2D& other) {
   if (!isPlaying_) return;
   SceneObject& object = other.gameObject();
-  if (Component* trigger = FindComponentNamed(object, "TriggerEvent"))
+  if (Component* trigger = FindComponentOfType(object, WorldTypes().triggerEvent))
     trigger->CallOperation("OnContactPlayer");
-  if (Component* scroll = FindComponentNamed(object, "ScrollItem")) scroll->CallOperation("Collect");
+  if (Component* scroll = FindComponentOfType(object, WorldTypes().scrollItem))
+    scroll->CallOperation("Collect");
 
   if (object.CompareTag("Checkpoint") && GameManager::Instance) {
     Vec2 from = object.position().xy();
@@ -185,5 +186,6 @@ void Player::OnTriggerEnter2D(Collider2D& other) {
 
 void Player::OnTriggerStay2D(Collider2D& other) {
   if (!isPlaying_) return;
-  if (Component* item = FindComponentNamed(other.gameObject(), "ItemType")) item->CallOperation("Collect");
+  if (Component* item = FindComponentOfType(other.gameObject(), WorldTypes().itemType))
+    item->CallOperation("Collect");
 }
