@@ -88,6 +88,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool onEnableDelivered_ = false;
   bool destroyed_ = false;
+  bool asleep_ = false;  // kept off the each-frame lists while enabled (World::SetAsleep)
   int updateSlot_ = -1;
   int lateUpdateSlot_ = -1;
 };

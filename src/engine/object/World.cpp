@@ -134,29 +134,46 @@ void World::FlushDestroyed() {
 
 // --- lists ------------------------------------------------------------------------------------
 
-void World::OnComponentEnabled(Component& c) {
-  c.onEnableDelivered_ = true;
+void World::AddToFrameLists(Component& c) {
   const ComponentType* t = c.type_;
-  if (t && t->hasUpdate) {
+  if (t && t->hasUpdate && c.updateSlot_ < 0) {
     c.updateSlot_ = int(updates_.size());
     updates_.push_back(&c);
   }
-  if (t && t->hasLateUpdate) {
+  if (t && t->hasLateUpdate && c.lateUpdateSlot_ < 0) {
     c.lateUpdateSlot_ = int(lateUpdates_.size());
     lateUpdates_.push_back(&c);
   }
+}
+
+void World::RemoveFromFrameLists(Component& c) {
+  if (c.updateSlot_ >= 0) updates_[c.updateSlot_] = nullptr;
+  if (c.lateUpdateSlot_ >= 0) lateUpdates_[c.lateUpdateSlot_] = nullptr;
+  c.updateSlot_ = c.lateUpdateSlot_ = -1;
+}
+
+void World::OnComponentEnabled(Component& c) {
+  c.onEnableDelivered_ = true;
+  if (!c.asleep_) AddToFrameLists(c);
   if (!c.started_) starts_.push_back(c.weak_from_this());
   c.OnEnable();
 }
 
 void World::OnComponentDisabled(Component& c) {
   c.onEnableDelivered_ = false;
-  if (c.updateSlot_ >= 0) updates_[c.updateSlot_] = nullptr;
-  if (c.lateUpdateSlot_ >= 0) lateUpdates_[c.lateUpdateSlot_] = nullptr;
-  c.updateSlot_ = c.lateUpdateSlot_ = -1;
+  RemoveFromFrameLists(c);
   StopSequences(c);
   StopDelayedCalls(c);
   c.OnDisable();
+}
+
+void World::SetAsleep(Component& c, bool asleep) {
+  if (c.asleep_ == asleep) return;
+  c.asleep_ = asleep;
+  if (asleep)
+    RemoveFromFrameLists(c);
+  else if (c.onEnableDelivered_)
+    AddToFrameLists(c);
 }
 
 void World::Compact(std::vector<Component*>& list, bool late) {
