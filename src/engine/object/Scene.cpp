@@ -31,7 +31,13 @@ void Scene::Register(const std::shared_ptr<SceneObject>& object) {
 
 void Scene::Unregister(SceneObject* object) {
   object->scene_ = nullptr;
-  std::erase_if(objects_, [object](const auto& o) { return o.get() == object; });
+  ++unregistered_;
+}
+
+void Scene::DropUnregistered() {
+  if (unregistered_ == 0) return;
+  unregistered_ = 0;
+  std::erase_if(objects_, [this](const auto& o) { return o->scene_ != this; });
 }
 
 void Scene::Clear() {
@@ -60,6 +66,7 @@ void Scene::Clear() {
     o->scene_ = nullptr;
   }
   objects_.clear();
+  unregistered_ = 0;
   clearing_ = false;
 }
 

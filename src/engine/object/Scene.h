@@ -34,12 +34,16 @@ class Scene {
   friend class World;
   friend class SceneObject;
   void Register(const std::shared_ptr<SceneObject>& object);
+  /// Takes the object out of the scene; the list drops it at the next DropUnregistered, so taking out
+  /// many objects costs one pass over the list rather than one each.
   void Unregister(SceneObject* object);
+  void DropUnregistered();
 
   std::string name_;
   int buildIndex_;
   std::vector<std::shared_ptr<SceneObject>> objects_;
   bool clearing_ = false;
+  size_t unregistered_ = 0;
 };
 
 }  // namespace engine

@@ -56,6 +56,7 @@ void World::DontDestroyOnLoad(SceneObject& object) {
     o->scene_ = persistent_.get();
     persistent_->objects_.push_back(keep);
   }
+  from->DropUnregistered();
 }
 
 // --- destruction ------------------------------------------------------------------------------
@@ -129,6 +130,8 @@ void World::FlushDestroyed() {
     destroyQueue_.clear();
     for (auto& o : objects) DestroyNow(*o);
   }
+  active_->DropUnregistered();
+  persistent_->DropUnregistered();
   SweepSequences();
 }
 
