@@ -52,15 +52,19 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   Vec3 localPosition() const { return localPosition_; }
   Vec3 localEulerAngles() const { return localEuler_; }
   Vec3 localScale() const { return localScale_; }
+  // Setting the placement it already has is no change: nothing is marked as moved.
   void SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Touch();
   }
   void SetLocalEulerAngles(Vec3 e) {
+    if (e == localEuler_) return;
     localEuler_ = e;
     Touch();
   }
   void SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Touch();
   }
