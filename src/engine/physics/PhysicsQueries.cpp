@@ -54,7 +54,8 @@ void SortInto(std::vector<RawHit>& raw, float searched, float asked, std::vector
             raw.end());
   hits.clear();
   for (const RawHit& r : raw) hits.push_back(ToHit(r, searched, asked));
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
+  // One hit per collider, so distance then serial is a total order: a plain sort, which needs no buffer.
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
     return x.distance != y.distance ? x.distance < y.distance : x.collider->serial() < y.collider->serial();
   });
 }
