@@ -47,12 +47,16 @@ RaycastHit2D ToHit(const RawHit& raw, float searched, float asked) {
 
 // One hit per collider (the nearest), nearest first; ties keep creation order. `raw` is reordered.
 void SortInto(std::vector<RawHit>& raw, float searched, float asked, std::vector<RaycastHit2D>& hits) {
+  hits.clear();
+  if (raw.size() <= 1) {  // the usual short ray: nothing to order
+    for (const RawHit& r : raw) hits.push_back(ToHit(r, searched, asked));
+    return;
+  }
   std::sort(raw.begin(), raw.end(), [](const RawHit& x, const RawHit& y) {
     return x.collider != y.collider ? x.collider < y.collider : x.fraction < y.fraction;
   });
   raw.erase(std::unique(raw.begin(), raw.end(), [](auto& x, auto& y) { return x.collider == y.collider; }),
             raw.end());
-  hits.clear();
   for (const RawHit& r : raw) hits.push_back(ToHit(r, searched, asked));
   // One hit per collider, so distance then serial is a total order: a plain sort, which needs no buffer.
   std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
@@ -163,7 +167,9 @@ void CastRay(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool f
   out.clear();
   if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return;
   Vec2 unit = direction.Normalized();
-  float length = std::min(std::max(distance, 0.0f), pw.MaxCastLength(origin));
+  // The world's reach is at least 1 unit when it holds anything: shorter rays need not ask for it.
+  float length = std::max(distance, 0.0f);
+  if (!(length <= 1) || !pw.HasBounds()) length = std::min(length, pw.MaxCastLength(origin));
   std::vector<RawHit>& raw = Buffers().raw;
   raw.clear();
   if (unit == Vec2{} || !(length > 0)) {  // no length: what holds the origin

@@ -79,6 +79,7 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   /// Longest useful cast length from `origin`: to the far corner of everything ever placed, plus a
   /// margin; 0 when the world is empty.
   float MaxCastLength(Vec2 origin) const;
+  bool HasBounds() const { return hasBounds_; }
   static Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
   }
