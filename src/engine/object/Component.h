@@ -89,6 +89,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool onEnableDelivered_ = false;
   bool destroyed_ = false;
   bool asleep_ = false;  // kept off the each-frame lists while enabled (World::SetAsleep)
+  bool hadTimedWork_ =
+      false;  // ever started a sequence or a delayed call: only then is stopping them a search
   int updateSlot_ = -1;
   int lateUpdateSlot_ = -1;
 };

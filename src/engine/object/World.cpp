@@ -226,6 +226,7 @@ CoroutineHandle World::StartSequence(Component& owner, Task task) {
   if (!task.Valid()) return {};
   Task::Handle h = task.Release();
   unsigned long id = nextSequenceId_++;
+  owner.hadTimedWork_ = true;
   sequences_.push_back({id, &owner, owner.weak_from_this(), h});
   Task::Step(h);  // runs to its first wait now
   if (h.done()) {
@@ -243,6 +244,7 @@ void World::StopSequence(CoroutineHandle handle) {
 }
 
 void World::StopSequences(Component& owner) {
+  if (!owner.hadTimedWork_) return;
   for (auto& s : sequences_)
     if (s.owner == &owner) s.aborted = true;
 }
@@ -270,11 +272,13 @@ void World::AddDelayedCall(Component& owner, std::string operation, float delay,
                  " has no operation '" + operation + "'");
     return;
   }
+  owner.hadTimedWork_ = true;
   delayedCalls_.push_back({&owner, owner.weak_from_this(), std::move(operation),
                            Time::time() + std::max(0.f, delay), std::max(rate, 0.0001f), repeating});
 }
 
 void World::StopDelayedCalls(Component& owner, std::string_view operation) {
+  if (!owner.hadTimedWork_) return;
   for (auto& d : delayedCalls_)
     if (d.owner == &owner && (operation.empty() || d.operation == operation)) d.cancelled = true;
 }

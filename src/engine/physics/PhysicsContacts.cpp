@@ -190,6 +190,8 @@ void PhysicsWorld::FindTriggerPairs() {
       ++i;
     }
   }
+  for (const TriggerPair& p : pairs_) p.a->inTriggerPair_ = p.b->inTriggerPair_ = false;
+  for (const TriggerPair& p : found) p.a->inTriggerPair_ = p.b->inTriggerPair_ = true;
   pairs_.swap(found);
   std::stable_sort(triggerEvents_.begin(), triggerEvents_.end(),
                    [](const TriggerEvent& x, const TriggerEvent& y) { return x.phase < y.phase; });
@@ -202,6 +204,8 @@ PhysicsWorld::TriggerPair* PhysicsWorld::CurrentPair(const PairKey& key) {
 }
 
 void PhysicsWorld::EndTriggerPairsOf(Collider2D& c) {
+  if (!c.inTriggerPair_) return;
+  c.inTriggerPair_ = false;
   std::vector<TriggerPair> ended;
   std::erase_if(pairs_, [&](const TriggerPair& p) {
     bool mine = p.a == &c || p.b == &c;
