@@ -11,6 +11,8 @@ far from where the player starts, instead of along all of it. The tileset is ref
 assets/, so the map can be written anywhere inside a data folder."""
 import argparse, json, os
 
+import tiled
+
 H, T = 24, 32
 GROUND_TOP, PLANK, GROUND_FILL = 2, 33, 10  # tile ids in ground.tsj (first gid 1)
 FLOOR = 3  # rows 0..FLOOR are ground; the surface is at FLOOR + 1
@@ -90,25 +92,11 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     tileset = os.path.join(here, "..", "..", "assets", "tilesets", "ground.tsj")
 
-    def tile_layer(lid, name, data, props):
-        return {"id": lid, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": W, "height": H,
-                "opacity": 1, "visible": True, "data": data,
-                "properties": [{"name": k, "type": "string", "value": v} for k, v in props.items()]}
-
-    data = {
-        "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
-        "renderorder": "right-down", "infinite": False, "width": W, "height": H, "tilewidth": T, "tileheight": T,
-        "backgroundcolor": "#9fd8ef", "compressionlevel": -1, "nextlayerid": 4, "nextobjectid": next_id[0],
-        "properties": [{"name": "levelType", "type": "string", "value": "Normal"},
-                       {"name": "controllerType", "type": "string", "value": "PLATFORM"}],
-        "tilesets": [{"firstgid": 1, "source": os.path.relpath(tileset, os.path.dirname(out))}],
-        "layers": [
-            tile_layer(1, "Ground", ground, {"layer": "Ground"}),
-            tile_layer(2, "Platforms", platforms, {"layer": "Platform", "tag": "Through"}),
-            {"id": 3, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
-             "opacity": 1, "visible": True, "objects": objects},
-        ],
-    }
+    data = tiled.level_map(W, H, T, next_id[0], os.path.relpath(tileset, os.path.dirname(out)), [
+        tiled.tile_layer(1, "Ground", W, H, ground, {"layer": "Ground"}),
+        tiled.tile_layer(2, "Platforms", W, H, platforms, {"layer": "Platform", "tag": "Through"}),
+        tiled.object_layer(3, objects),
+    ])
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w") as f:
         json.dump(data, f)
