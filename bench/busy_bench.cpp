@@ -25,7 +25,11 @@
 #include "engine/object/SceneManager.h"
 #include "engine/object/Template.h"
 #include "engine/object/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/WorldRenderer.h"
 #include "engine/tiled/TiledLevel.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace {
 
@@ -50,10 +54,18 @@ bool StartGame() {
   return true;
 }
 
-/// Loads the generated level NAME (busy_1, busy_4, busy_16, busy_far, busy_nocoins) into the Playing scene.
+/// Loads level 1 (name "level1") or the generated level NAME (busy_1, busy_4, busy_16, busy_far,
+/// busy_nocoins) into the Playing scene.
 bool Play(const std::string& name) {
   if (!StartGame()) return false;
   static std::map<std::string, engine::ObjectTemplate> levels;
+  if (name == "level1") {
+    LevelManager::overrideLevel = nullptr;
+    GlobalValue::levelPlaying = 1;
+    if (!engine::SceneManager::LoadNow("Playing")) return false;
+    for (int i = 0; i < kWarmUpFrames; ++i) engine::Application::RunFrame(kDt);
+    return true;
+  }
   engine::ObjectTemplate& level = levels[name];
   if (!level.valid) {
     std::filesystem::path file = std::filesystem::path(INKBLADE_BUSY_LEVELS) / (name + ".tmj");
@@ -96,6 +108,30 @@ void BM_DestroyBusyScene(benchmark::State& state) {
   state.SetLabel(name);
 }
 BENCHMARK(BM_DestroyBusyScene)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A drawn frame of level 1 at the start, in the software renderer (1280x720, headless), with 0 or 250
+// coins in view.
+void BM_DrawnLevel1Frame(benchmark::State& state) {
+  if (!Play("level1")) return state.SkipWithError("level 1 does not load");
+  const engine::ObjectTemplate* coin = engine::Templates::Get("Bench/Coin");
+  if (!coin) return state.SkipWithError("no coin template");
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return state.SkipWithError("level 1 has no camera");
+  engine::Rect view = camera->ViewRect();
+  for (int i = 0; i < state.range(0); ++i) {
+    float x = view.min.x + 1 + float(i % 25) * (view.Size().x - 2) / 25;
+    float y = view.min.y + 1 + float(i / 25) * (view.Size().y - 2) / 10;
+    engine::Instantiate(*coin, {x, y, 0}, {}, nullptr);
+  }
+  for (auto _ : state) {
+    engine::Application::RunFrame(kDt);
+    engine::WorldRenderer::Render();
+    engine::UiRenderer::Render();
+    engine::Graphics::Present();
+  }
+  state.counters["drawn"] = float(engine::WorldRenderer::lastStats().renderers);
+}
+BENCHMARK(BM_DrawnLevel1Frame)->Arg(0)->Arg(250)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
