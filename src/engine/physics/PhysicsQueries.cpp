@@ -176,6 +176,7 @@ void CastRay(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool f
     for (Collider2D* c : CollidersAt(origin, mask))
       raw.push_back({c, 0, ToB2(origin), ToB2(-unit), ToB2(origin)});
     SortInto(raw, 0, 0, out);
+    raw.clear();
     if (firstOnly && out.size() > 1) out.resize(1);
     return;
   }
@@ -195,6 +196,7 @@ void CastRay(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool f
     pw.broadPhase().RayCast(&walker, input);
   }
   SortInto(raw, length, distance, out);
+  raw.clear();
 }
 
 std::vector<RaycastHit2D> CastRay(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
