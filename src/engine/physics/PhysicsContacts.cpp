@@ -193,8 +193,14 @@ void PhysicsWorld::FindTriggerPairs() {
   for (const TriggerPair& p : pairs_) p.a->inTriggerPair_ = p.b->inTriggerPair_ = false;
   for (const TriggerPair& p : found) p.a->inTriggerPair_ = p.b->inTriggerPair_ = true;
   pairs_.swap(found);
-  std::stable_sort(triggerEvents_.begin(), triggerEvents_.end(),
-                   [](const TriggerEvent& x, const TriggerEvent& y) { return x.phase < y.phase; });
+  // Exits, then enters, then stays, each kept in key order: a stable ordering by phase that, unlike
+  // std::stable_sort, needs no buffer of its own.
+  orderedEvents_.clear();
+  for (TriggerPhase phase : {TriggerPhase::Exit, TriggerPhase::Enter, TriggerPhase::Stay})
+    for (const TriggerEvent& e : triggerEvents_)
+      if (e.phase == phase) orderedEvents_.push_back(e);
+  triggerEvents_.swap(orderedEvents_);
+  orderedEvents_.clear();
 }
 
 PhysicsWorld::TriggerPair* PhysicsWorld::CurrentPair(const PairKey& key) {

@@ -179,6 +179,7 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   std::vector<Collider2D*> staleColliders_;  // each with contactsStale_ set
   std::vector<TriggerEvent> triggerEvents_;
   std::vector<TriggerEvent> deliveringTriggers_;
+  std::vector<TriggerEvent> orderedEvents_;  // scratch of FindTriggerPairs
   std::vector<CollisionEvent> deliveringCollisions_;
   std::vector<CollisionEvent> collisionEvents_;
   std::unordered_map<PairKey, int, PairHash> touching_;  // solid contacts per collider pair
