@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Layers.h"
@@ -104,40 +105,73 @@ struct MoveRays {
   bool climbed = false;
 };
 
-void BM_RaysOfMove(benchmark::State& state) {
-  Course course;
+/// The course's first 4,000 moves, recorded.
+std::vector<MoveRays> RecordMoves(Course& course) {
   std::vector<MoveRays> moves;
   for (int i = 0; i < 4000; ++i) {
     Vec3 requested{kStep, course.vy - kGravityStep, 0};
     course.Step();
     moves.push_back({course.mover->raycastOrigins, requested, course.mover->collisions.climbingSlope});
   }
-  const Controller2D& c = *course.mover;
+  return moves;
+}
+
+/// The rays the move `m` of mover `c` issued.
+void CastRaysOf(const MoveRays& m, const Controller2D& c) {
   const LayerMask mask = c.collisionMask;
   const float skin = RaycastController::skinWidth;
+  const RaycastOrigins& o = m.origins;
+  if (m.velocity.y < 0)
+    benchmark::DoNotOptimize(Physics::RaycastAll(o.bottomLeft, {0, -1}, Physics::kInfinity, mask));
+  float side = std::fabs(m.velocity.x) < skin ? 0.075f : std::fabs(m.velocity.x) + skin;
+  for (int r = 0; r < c.horizontalRayCount; ++r)
+    benchmark::DoNotOptimize(
+        Physics::RaycastAll(o.bottomRight + Vec2{0, c.horizontalRaySpacing * float(r)}, {1, 0}, side, mask));
+  float dirY = m.velocity.y < 0 ? -1.f : 1.f;
+  Vec2 corner = dirY < 0 ? o.bottomLeft : o.topLeft;
+  for (int r = 0; r < c.verticalRayCount; ++r)
+    benchmark::DoNotOptimize(
+        Physics::RaycastAll(corner + Vec2{c.verticalRaySpacing * float(r) + m.velocity.x, 0}, {0, dirY},
+                            std::fabs(m.velocity.y) + 0.045f, mask));
+  if (m.climbed) benchmark::DoNotOptimize(Physics::RaycastAll(o.bottomRight, {1, 0}, side, mask));
+}
+
+void BM_RaysOfMove(benchmark::State& state) {
+  Course course;
+  std::vector<MoveRays> moves = RecordMoves(course);
   size_t i = 0;
   for (auto _ : state) {
-    const MoveRays& m = moves[i];
+    CastRaysOf(moves[i], *course.mover);
     i = (i + 1) % moves.size();
-    const RaycastOrigins& o = m.origins;
-    if (m.velocity.y < 0)
-      benchmark::DoNotOptimize(Physics::RaycastAll(o.bottomLeft, {0, -1}, Physics::kInfinity, mask));
-    float side = std::fabs(m.velocity.x) < skin ? 0.075f : std::fabs(m.velocity.x) + skin;
-    for (int r = 0; r < c.horizontalRayCount; ++r)
-      benchmark::DoNotOptimize(Physics::RaycastAll(o.bottomRight + Vec2{0, c.horizontalRaySpacing * float(r)},
-                                                   {1, 0}, side, mask));
-    float dirY = m.velocity.y < 0 ? -1.f : 1.f;
-    Vec2 corner = dirY < 0 ? o.bottomLeft : o.topLeft;
-    for (int r = 0; r < c.verticalRayCount; ++r)
-      benchmark::DoNotOptimize(
-          Physics::RaycastAll(corner + Vec2{c.verticalRaySpacing * float(r) + m.velocity.x, 0}, {0, dirY},
-                              std::fabs(m.velocity.y) + 0.045f, mask));
-    if (m.climbed) benchmark::DoNotOptimize(Physics::RaycastAll(o.bottomRight, {1, 0}, side, mask));
   }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RaysOfMove);
 
+__attribute__((noinline)) void MeasuredMoves(Course& course, int n) {
+  for (int i = 0; i < n; ++i) course.Step();
+}
+
+__attribute__((noinline)) void MeasuredRaysOfMoves(const std::vector<MoveRays>& moves,
+                                                   const Controller2D& c) {
+  for (const MoveRays& m : moves) CastRaysOf(m, c);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// `--count` runs the course's first 4,000 moves, then the rays of those moves, each inside its own
+// function, so a profiler can compare the two (tools/bench does, with callgrind).
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--count") {
+    Course moving;
+    MeasuredMoves(moving, 4000);
+    Course recording;
+    std::vector<MoveRays> moves = RecordMoves(recording);
+    MeasuredRaysOfMoves(moves, *recording.mover);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -77,7 +77,7 @@ void GameManager::DeveloperShortcuts() {
   if (!developerShortcuts || !Input::GetKey(SDL_SCANCODE_LCTRL)) return;
   if (Input::GetKeyDown(SDL_SCANCODE_R)) SceneManager::LoadScene(SceneManager::ActiveSceneIndex());
   if (Input::GetKey(SDL_SCANCODE_LSHIFT) && Input::GetKeyDown(SDL_SCANCODE_R)) {
-    SaveStore::DeleteAll();
+    GlobalValue::DeleteAll();
     SceneManager::LoadScene(0);
   }
   if (Input::GetKeyDown(SDL_SCANCODE_L)) GlobalValue::SetSaveLives(GlobalValue::SaveLives() + 999);

@@ -7,61 +7,110 @@
 
 using engine::SaveStore;
 
+// The values read often (the HUD shows some every frame) are kept in memory after their first read; the
+// store stays the durable copy. A write goes to the store and then forgets the kept value, so the next
+// read takes what the store really holds (a write the store refused leaves the old value there and here).
+namespace {
+
+struct Kept {
+  bool known = false;
+  bool present = false;
+  int value = 0;
+};
+
+struct KeptValues {
+  Kept coins, lives, bullets, powerBullet, storeGod, scroll, levelHighest, attempt;
+};
+
+KeptValues& Memory() {
+  static KeptValues memory;
+  return memory;
+}
+
+int Read(Kept& kept, const std::string& key, int fallback) {
+  if (!kept.known) {
+    kept.present = SaveStore::HasKey(key);
+    if (kept.present) kept.value = SaveStore::GetInt(key, fallback);
+    kept.known = true;
+  }
+  return kept.present ? kept.value : fallback;
+}
+
+void Write(Kept& kept, const std::string& key, int value) {
+  SaveStore::SetInt(key, value);
+  kept.known = false;
+}
+
+const std::string kSaveLives = "SaveLives", kBullets = "Bullets", kPowerBullet = "powerBullet",
+                  kStoreGod = "storeGod", kScroll = "Scroll", kLevelHighest = "LevelHighest",
+                  kAttempt = "Attempt";
+
+}  // namespace
+
+void GlobalValue::Forget() {
+  Memory() = {};
+}
+
+void GlobalValue::DeleteAll() {
+  SaveStore::DeleteAll();
+  Forget();
+}
+
 int GlobalValue::SavedCoins() {
   int fallback = DefaultValue::Instance ? DefaultValue::Instance->defaultCoin : 99999;
-  return SaveStore::GetInt(Coins, fallback);
+  return Read(Memory().coins, Coins, fallback);
 }
 void GlobalValue::SetSavedCoins(int value) {
-  SaveStore::SetInt(Coins, value);
+  Write(Memory().coins, Coins, value);
 }
 
 int GlobalValue::SaveLives() {
-  return SaveStore::GetInt("SaveLives", 6);
+  return Read(Memory().lives, kSaveLives, 6);
 }
 void GlobalValue::SetSaveLives(int value) {
-  SaveStore::SetInt("SaveLives", std::max(value, 0));
+  Write(Memory().lives, kSaveLives, std::max(value, 0));
 }
 
 int GlobalValue::Bullets() {
-  return std::clamp(SaveStore::GetInt("Bullets", 3), 0, 1);
+  return std::clamp(Read(Memory().bullets, kBullets, 3), 0, 1);
 }
 void GlobalValue::SetBullets(int value) {
-  SaveStore::SetInt("Bullets", value);
+  Write(Memory().bullets, kBullets, value);
 }
 
 int GlobalValue::powerBullet() {
-  return SaveStore::GetInt("powerBullet", 0);
+  return Read(Memory().powerBullet, kPowerBullet, 0);
 }
 void GlobalValue::SetPowerBullet(int value) {
-  SaveStore::SetInt("powerBullet", value);
+  Write(Memory().powerBullet, kPowerBullet, value);
 }
 
 int GlobalValue::storeGod() {
-  return SaveStore::GetInt("storeGod", 0);
+  return Read(Memory().storeGod, kStoreGod, 0);
 }
 void GlobalValue::SetStoreGod(int value) {
-  SaveStore::SetInt("storeGod", value);
+  Write(Memory().storeGod, kStoreGod, value);
 }
 
 int GlobalValue::Scroll() {
-  return SaveStore::GetInt("Scroll", 0);
+  return Read(Memory().scroll, kScroll, 0);
 }
 void GlobalValue::SetScroll(int value) {
-  SaveStore::SetInt("Scroll", value);
+  Write(Memory().scroll, kScroll, value);
 }
 
 int GlobalValue::LevelHighest() {
-  return SaveStore::GetInt("LevelHighest", 1);
+  return Read(Memory().levelHighest, kLevelHighest, 1);
 }
 void GlobalValue::SetLevelHighest(int value) {
-  SaveStore::SetInt("LevelHighest", value);
+  Write(Memory().levelHighest, kLevelHighest, value);
 }
 
 int GlobalValue::Attempt() {
-  return SaveStore::GetInt("Attempt", 0);
+  return Read(Memory().attempt, kAttempt, 0);
 }
 void GlobalValue::SetAttempt(int value) {
-  SaveStore::SetInt("Attempt", value);
+  Write(Memory().attempt, kAttempt, value);
 }
 
 bool GlobalValue::GetFlag(const std::string& key) {

@@ -1,7 +1,8 @@
 #pragma once
-// Saved progress: every value is read from or written to the store at once, with no cache, so every
-// reader sees the last write. A few values live only while the game runs (the level being played and
-// the sound and music switches).
+// Saved progress: every write goes to the store at once, and every reader sees the last write. The
+// values with fixed names are read from memory after their first read (the HUD shows some each frame);
+// the store stays the durable copy. A few values live only while the game runs (the level being played
+// and the sound and music switches).
 #include <string>
 
 class GlobalValue {
@@ -58,4 +59,10 @@ class GlobalValue {
 
   /// First-run values, written by the main menu each time it starts (only the first time matters).
   static void ApplyFirstRunDefaults();
+
+  /// Clears the store and what is kept in memory of it.
+  static void DeleteAll();
+  /// Forgets what is kept in memory; call after changing the store other than through GlobalValue
+  /// (opening another store, deleting keys directly).
+  static void Forget();
 };

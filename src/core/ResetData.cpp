@@ -15,7 +15,7 @@ void ResetData::Start() {
 }
 
 void ResetData::Reset() {
-  SaveStore::DeleteAll();
+  GlobalValue::DeleteAll();
   SceneManager::LoadSceneAsync(SceneManager::ActiveSceneIndex());
   SoundManager::Click();
 }

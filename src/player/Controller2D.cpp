@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/object/SceneObject.h"
+#include "engine/physics/RaycastBatch.h"
 
 using namespace engine;
 
@@ -19,6 +20,14 @@ float TanDeg(float degrees) {
 
 bool IsThrough(const RaycastHit2D& hit) {
   return hit.object && hit.object->CompareTag("Through");
+}
+
+// Everything one move's rays can reach: the box, widened by the move and by the slopes it may follow.
+// A ray that reaches further is still cast, through the whole world.
+Rect MoveRegion(const RaycastOrigins& o, Vec3 velocity) {
+  float dx = 2 * std::fabs(velocity.x) + kMinSideRayLength + 0.1f;
+  float dy = std::fabs(velocity.y) + 6 * std::fabs(velocity.x) + kVerticalRayExtra + 0.1f;
+  return {{o.bottomLeft.x - dx, o.bottomLeft.y - dy}, {o.topRight.x + dx, o.topRight.y + dy}};
 }
 
 }  // namespace
@@ -85,16 +94,17 @@ void Controller2D::Move(Vec3 velocity, Vec2 input, bool standingOnPlatform) {
   collisions.velocityOld = velocity;
   if (velocity.x != 0) collisions.faceDir = int(Sign(velocity.x));
   if (HandlePhysic) {
-    if (velocity.y < 0) DescendSlope(velocity);
-    HorizontalCollisions(velocity);
-    if (velocity.y != 0) VerticalCollisions(velocity);
+    RaycastBatch rays(MoveRegion(raycastOrigins, velocity), collisionMask);
+    if (velocity.y < 0) DescendSlope(rays, velocity);
+    HorizontalCollisions(rays, velocity);
+    if (velocity.y != 0) VerticalCollisions(rays, velocity);
   }
   if (collisions.left || collisions.right) velocity.x = 0;
   gameObject().Translate(velocity);
   if (standingOnPlatform) collisions.below = true;
 }
 
-void Controller2D::HorizontalCollisions(Vec3& velocity) {
+void Controller2D::HorizontalCollisions(RaycastBatch& rays, Vec3& velocity) {
   if (!horizontalCollide || horizontalRayCount < 1) return;
   const float directionX = float(collisions.faceDir);
   float rayLength = std::fabs(velocity.x) < skinWidth ? kMinSideRayLength : std::fabs(velocity.x) + skinWidth;
@@ -102,7 +112,7 @@ void Controller2D::HorizontalCollisions(Vec3& velocity) {
 
   for (int i = 0; i < horizontalRayCount; ++i) {
     Vec2 origin = corner + Vec2{0, horizontalRaySpacing * float(i)};
-    for (const RaycastHit2D& hit : Physics::RaycastAll(origin, {directionX, 0}, rayLength, collisionMask)) {
+    for (const RaycastHit2D& hit : rays.RaycastAll(origin, {directionX, 0}, rayLength)) {
       if (IsOwn(hit) || hit.distance == 0 || IsThrough(hit)) continue;
       if (hit.distance > rayLength) break;  // a nearer hit of this ray already stopped the box
       float angle = SlopeAngle(hit.normal);
@@ -134,7 +144,7 @@ void Controller2D::HorizontalCollisions(Vec3& velocity) {
   }
 }
 
-void Controller2D::VerticalCollisions(Vec3& velocity) {
+void Controller2D::VerticalCollisions(RaycastBatch& rays, Vec3& velocity) {
   const float directionY = Sign(velocity.y);
   float rayLength = std::fabs(velocity.y) + kVerticalRayExtra;
   const Vec2 corner = directionY == -1 ? raycastOrigins.bottomLeft : raycastOrigins.topLeft;
@@ -142,7 +152,7 @@ void Controller2D::VerticalCollisions(Vec3& velocity) {
   for (int i = 0; i < verticalRayCount; ++i) {
     // The rays start where the box will be after the sideways part of the move.
     Vec2 origin = corner + Vec2{verticalRaySpacing * float(i) + velocity.x, 0};
-    for (const RaycastHit2D& hit : Physics::RaycastAll(origin, {0, directionY}, rayLength, collisionMask)) {
+    for (const RaycastHit2D& hit : rays.RaycastAll(origin, {0, directionY}, rayLength)) {
       if (IsOwn(hit)) continue;
       if (hit.distance > rayLength) break;
       if (IsThrough(hit)) {
@@ -165,15 +175,15 @@ void Controller2D::VerticalCollisions(Vec3& velocity) {
     }
   }
 
-  if (collisions.climbingSlope) CheckSlopeChange(velocity);
+  if (collisions.climbingSlope) CheckSlopeChange(rays, velocity);
 }
 
-void Controller2D::CheckSlopeChange(Vec3& velocity) {
+void Controller2D::CheckSlopeChange(RaycastBatch& rays, Vec3& velocity) {
   const float directionX = Sign(velocity.x);
   float rayLength = std::fabs(velocity.x) + skinWidth;
   Vec2 origin =
       (directionX == -1 ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight) + Vec2{0, velocity.y};
-  for (const RaycastHit2D& hit : Physics::RaycastAll(origin, {directionX, 0}, rayLength, collisionMask)) {
+  for (const RaycastHit2D& hit : rays.RaycastAll(origin, {directionX, 0}, rayLength)) {
     if (IsOwn(hit)) continue;
     if (hit.distance > rayLength) break;
     float angle = SlopeAngle(hit.normal);
@@ -196,10 +206,14 @@ void Controller2D::ClimbSlope(Vec3& velocity, float slopeAngle) {
   collisions.slopeAngle = slopeAngle;
 }
 
-void Controller2D::DescendSlope(Vec3& velocity) {
+void Controller2D::DescendSlope(RaycastBatch& rays, Vec3& velocity) {
   const float directionX = Sign(velocity.x);
   Vec2 rearFoot = directionX == -1 ? raycastOrigins.bottomRight : raycastOrigins.bottomLeft;
-  for (const RaycastHit2D& hit : Physics::RaycastAll(rearFoot, {0, -1}, kDescendProbeLength, collisionMask)) {
+  // Ground further down than the steepest followed slope drops in one move is never followed, so the
+  // probe needs no hits beyond that.
+  float reach = maxDescendAngle < 89 ? skinWidth + TanDeg(maxDescendAngle) * std::fabs(velocity.x) + 1e-3f
+                                     : kDescendProbeLength;
+  for (const RaycastHit2D& hit : rays.RaycastAll(rearFoot, {0, -1}, kDescendProbeLength, reach)) {
     if (IsOwn(hit) || hit.normal.SqrLength() < 1e-12f) continue;
     float angle = SlopeAngle(hit.normal);
     bool fallsAway = Sign(hit.normal.x) == directionX;
@@ -217,7 +231,9 @@ void Controller2D::DescendSlope(Vec3& velocity) {
 
 bool Controller2D::isGrounedAhead(bool isFacingRight) {
   Vec2 origin = isFacingRight ? raycastOrigins.bottomRight : raycastOrigins.bottomLeft;
-  for (const RaycastHit2D& hit : Physics::RaycastAll(origin, {0, -1}, checkGroundAheadLength, collisionMask))
+  Vec2 end = origin - Vec2{0, std::max(checkGroundAheadLength, 0.0f)};
+  RaycastBatch probe({end, origin}, collisionMask);
+  for (const RaycastHit2D& hit : probe.RaycastAll(origin, {0, -1}, checkGroundAheadLength))
     if (!IsOwn(hit)) return true;
   return false;
 }

@@ -6,6 +6,7 @@
 // the object. The owner reads `collisions` afterwards.
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastBatch.h"
 #include "player/RaycastController.h"
 
 /// The contact record of the last move.
@@ -71,11 +72,11 @@ class Controller2D : public RaycastController {
   static float SlopeAngle(engine::Vec2 normal);
 
  private:
-  void HorizontalCollisions(engine::Vec3& velocity);
-  void VerticalCollisions(engine::Vec3& velocity);
+  void HorizontalCollisions(engine::RaycastBatch& rays, engine::Vec3& velocity);
+  void VerticalCollisions(engine::RaycastBatch& rays, engine::Vec3& velocity);
   void ClimbSlope(engine::Vec3& velocity, float slopeAngle);
-  void DescendSlope(engine::Vec3& velocity);
+  void DescendSlope(engine::RaycastBatch& rays, engine::Vec3& velocity);
   /// The slope change ahead while climbing, cast after the vertical pass.
-  void CheckSlopeChange(engine::Vec3& velocity);
+  void CheckSlopeChange(engine::RaycastBatch& rays, engine::Vec3& velocity);
   bool IsOwn(const engine::RaycastHit2D& hit) const;
 };

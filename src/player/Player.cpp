@@ -159,6 +159,9 @@ void Player::Start() {
   soundFx->volume = wallSlideSoundVolume;
 
   if (!anim) Log::Error("Player on '" + gameObject().Path() + "' has no Animator; its animation stays still");
+  playerLayer_ = LayerNamed("Player");
+  ignoreAllLayer_ = LayerNamed("IgnoreAll");
+  platformLayer_ = LayerNamed("Platform");
 }
 
 bool Player::HeldThisFrame() const {
@@ -254,22 +257,37 @@ void Player::GroundAndCeiling(float dt) {
   }
 }
 
+const Player::AnimIds& Player::FrameAnimIds() {
+  if (animIds_.controller == anim->controller) return animIds_;
+  using Type = AnimatorController::ParameterType;
+  animIds_ = {anim->controller,
+              anim->ParameterId("speed", Type::Float),
+              anim->ParameterId("height_speed", Type::Float),
+              anim->ParameterId("isGrounded", Type::Bool),
+              anim->ParameterId("isWall", Type::Bool),
+              anim->ParameterId("isDogging", Type::Bool),
+              anim->ParameterId("isUsingShield", Type::Bool)};
+  return animIds_;
+}
+
 void Player::SetAnimationParameters() {
-  AnimFloat("speed", std::fabs(velocity.x));
-  AnimFloat("height_speed", velocity.y);
-  AnimBool("isGrounded", controller->collisions.below);
-  AnimBool("isWall", wallSliding);
-  AnimBool("isDogging", isDogging_);
-  AnimBool("isUsingShield", isUsingShield);
+  if (!anim) return;
+  const AnimIds& ids = FrameAnimIds();
+  anim->SetFloat(ids.speed, std::fabs(velocity.x));
+  anim->SetFloat(ids.heightSpeed, velocity.y);
+  anim->SetBool(ids.isGrounded, controller->collisions.below);
+  anim->SetBool(ids.isWall, wallSliding);
+  anim->SetBool(ids.isDogging, isDogging_);
+  anim->SetBool(ids.isUsingShield, isUsingShield);
 }
 
 void Player::UpdateLayer() {
   if (GodMode || isBlinking || !isPlaying_) return;
   std::optional<int> layer;
   if (!isDogging_)
-    layer = LayerNamed("Player");
+    layer = playerLayer_;
   else if (doggeType == DoggeType::OverObject)
-    layer = LayerNamed("IgnoreAll");
+    layer = ignoreAllLayer_;
   if (layer) gameObject().SetLayer(*layer);
 }
 
@@ -449,7 +467,9 @@ void Player::CheckWall() {
   wallRide_.Leave();
   if (isDogging_) return;
   if (SceneObject* last = controller->collisions.ClosestHitObject())
-    if (FindComponentNamed(*last, "Bridge") || FindComponentNamed(*last, "SimpleGravityObject")) return;
+    if (FindComponentOfType(*last, WorldTypes().bridge) ||
+        FindComponentOfType(*last, WorldTypes().simpleGravityObject))
+      return;
   if (!allowCheckWall) return;
 
   const CollisionInfo& collisions = controller->collisions;
@@ -542,7 +562,7 @@ void Player::CheckBelow() {
 
 void Player::CheckBlock() {
   if (!controller->boxcollider) return;
-  auto platform = LayerNamed("Platform");
+  const std::optional<int>& platform = platformLayer_;
   if (!platform) return;
   Rect box = controller->boxcollider->bounds();
   const Vec2 starts[3] = {{box.Center().x, box.max.y}, {box.min.x, box.max.y}, {box.max.x, box.max.y}};
@@ -570,9 +590,15 @@ void Player::SpawnAtFeet(Template effect) {
   if (effect) Pool::Spawn(*effect, gameObject().position());
 }
 
-Component* Player::FindComponentNamed(SceneObject& object, std::string_view typeName) {
+const Player::ReactsTo& Player::WorldTypes() {
+  static const ReactsTo types{TypeRegistry::Find("Bridge"), TypeRegistry::Find("SimpleGravityObject")};
+  return types;
+}
+
+Component* Player::FindComponentOfType(SceneObject& object, const ComponentType* type) {
+  if (!type) return nullptr;
   for (const auto& c : object.components())
-    if (c->type() && c->type()->name == typeName) return c.get();
+    if (c->type() == type) return c.get();
   return nullptr;
 }
 

@@ -218,11 +218,24 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   engine::Vec2 MoveInput() const { return isDogging_ ? doggeDirection : input; }
 
   // Animation parameters, safe without an animator.
+  /// The parameters set every frame, found once per controller.
+  struct AnimIds {
+    const engine::AnimatorController* controller = nullptr;
+    int speed = -1, heightSpeed = -1, isGrounded = -1, isWall = -1, isDogging = -1, isUsingShield = -1;
+  };
+  const AnimIds& FrameAnimIds();
   void AnimBool(std::string_view name, bool value);
   void AnimFloat(std::string_view name, float value);
   void AnimTrigger(std::string_view name);
-  /// The first component of `object` whose registered type is `typeName`.
-  static engine::Component* FindComponentNamed(engine::SceneObject& object, std::string_view typeName);
+  /// Types of the world the player reacts to, found by name once; nullptr for those the game lacks.
+  /// Level pieces that are no wall to slide on (looked up once; they may not exist in this build).
+  struct ReactsTo {
+    const engine::ComponentType *bridge, *simpleGravityObject;
+  };
+  static const ReactsTo& WorldTypes();
+  /// The first component of `object` of `type`; nullptr when `type` is nullptr.
+  static engine::Component* FindComponentOfType(engine::SceneObject& object,
+                                                const engine::ComponentType* type);
 
   // Assists (off unless the player's settings turn them on).
   bool LedgeGraceAllowsJump() const;
@@ -239,4 +252,6 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   bool isDogging_ = false;
   int health_ = 0;
   bool reportedMissingWallPoints_ = false;
+  AnimIds animIds_;
+  std::optional<int> playerLayer_, ignoreAllLayer_, platformLayer_;  // found at the start
 };

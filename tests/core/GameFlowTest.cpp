@@ -41,6 +41,7 @@ class GameFlowTest : public testing_support::WorldTest {
     WorldTest::SetUp();
     SaveStore::Close();  // an in-memory store, fresh for each test
     SaveStore::DeleteAll();
+    GlobalValue::Forget();
     g_heard.clear();
     GlobalValue::levelPlaying = 3;
     auto& o = scene().CreateObject("GameManager");

@@ -21,11 +21,13 @@ class SavedProgressTest : public testing_support::WorldTest {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     ASSERT_TRUE(SaveStore::Open(dir_ / "progress.db"));
+    GlobalValue::Forget();
     GlobalValue::levelPlaying = -1;
   }
   void TearDown() override {
     WorldTest::TearDown();
     SaveStore::Close();
+    GlobalValue::Forget();
     std::filesystem::remove_all(dir_);
   }
   DefaultValue& AddDefaults() { return scene().CreateObject("Defaults").AddComponent<DefaultValue>(); }
@@ -106,4 +108,23 @@ TEST_F(SavedProgressTest, ResetAndUnlockAll) {
   EXPECT_EQ(GlobalValue::LevelHighest(), 1);
   EXPECT_FALSE(GlobalValue::isSetDefaultValue())
       << "the next main-menu start writes the first-run values again";
+}
+
+// What the HUD reads each frame comes from memory; every write still lands in the store first.
+TEST_F(SavedProgressTest, OftenReadValuesComeFromMemoryAndWritesReachTheStore) {
+  GlobalValue::SetSavedCoins(40);
+  EXPECT_EQ(GlobalValue::SavedCoins(), 40);
+  SaveStore::SetInt(GlobalValue::Coins, 41);  // behind its back: memory does not look again
+  EXPECT_EQ(GlobalValue::SavedCoins(), 40);
+  GlobalValue::Forget();
+  EXPECT_EQ(GlobalValue::SavedCoins(), 41);
+  GlobalValue::SetSaveLives(3);
+  GlobalValue::SetSaveLives(2);
+  EXPECT_EQ(GlobalValue::SaveLives(), 2);
+  SaveStore::Close();  // the file holds what was written, whatever memory kept
+  ASSERT_TRUE(SaveStore::Open(dir_ / "progress.db"));
+  EXPECT_EQ(SaveStore::GetInt("SaveLives", 0), 2);
+  EXPECT_EQ(SaveStore::GetInt(GlobalValue::Coins, 0), 41);
+  GlobalValue::DeleteAll();
+  EXPECT_EQ(GlobalValue::SaveLives(), 6) << "deleting everything forgets the kept values too";
 }

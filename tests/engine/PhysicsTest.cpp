@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/RaycastBatch.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/WorldFixture.h"
 
@@ -274,6 +275,78 @@ TEST_F(PhysicsQueryTest, AllHitsComeNearestFirstOncePerCollider) {
   EXPECT_NEAR(unlimited.back().distance, 59, 1e-3f);
 }
 
+// A batch gives what single rays give, for rays inside its region, rays whose reach leaves it (cast
+// through the world) and rays that start inside a collider; hits beyond the reach may only be missing.
+TEST_F(PhysicsQueryTest, BatchedRaysGiveTheHitsOfSingleRays) {
+  struct Case {
+    const char* name;
+    Vec2 origin, direction;
+    float distance, reach;
+  };
+  const Case cases[] = {
+      {"down through the box from above", {0.5f, 3}, {0, -1}, 5, 5},
+      {"starting inside the box", {0, 0}, {1, 0}, 3, 3},
+      {"sideways into the circle", {-3, 10}, {1, 0}, 6, 6},
+      {"into the notch of the L", {1, 20}, {-1, 0}, 4, 4},
+      {"onto the edge", {1, 31}, {0, -1}, 2, 2},
+      {"into the trigger zone", {0, 43}, {0, -1}, 3, 3},
+      {"missing everything", {5, 5}, {1, 1}, 2, 2},
+      {"leaving the region: cast through the world", {0, 60}, {0, -1}, 100, 100},
+      {"unlimited with a short reach", {0.5f, 2}, {0, -1}, Physics::kInfinity, 1.5f},
+  };
+  const LayerMask mask = LayerMask::All();
+  for (const Case& c : cases) {
+    std::vector<RaycastHit2D> single = Physics::RaycastAll(c.origin, c.direction, c.distance, mask);
+    RaycastBatch batch({{-4, -4}, {4, 45}}, mask);
+    std::vector<RaycastHit2D> batched = batch.RaycastAll(c.origin, c.direction, c.distance, c.reach);
+    size_t within = 0;
+    while (within < single.size() && single[within].distance <= c.reach) ++within;
+    ASSERT_GE(batched.size(), within) << c.name;
+    for (size_t i = 0; i < within; ++i) {
+      EXPECT_EQ(batched[i].collider, single[i].collider) << c.name << " hit " << i;
+      EXPECT_EQ(batched[i].distance, single[i].distance) << c.name << " hit " << i;
+      EXPECT_EQ(batched[i].fraction, single[i].fraction) << c.name << " hit " << i;
+      EXPECT_EQ(batched[i].normal, single[i].normal) << c.name << " hit " << i;
+      EXPECT_EQ(batched[i].point, single[i].point) << c.name << " hit " << i;
+    }
+    if (c.reach == c.distance) {
+      EXPECT_EQ(batched.size(), single.size()) << c.name;
+    }
+  }
+}
+
+TEST_F(PhysicsTest, BatchSeesOnlyItsMaskAndWhatMovedBeforeIt) {
+  Box("Ground", {0, 0}, {4, 1}, 3);
+  BoxCollider2D& other = Box("Other", {0, 0}, {4, 1}, 5);
+  other.gameObject().SetPosition({0, -1, 0});
+  RaycastBatch batch({{-3, -3}, {3, 3}}, LayerMask::Of(3));
+  const auto& hits = batch.RaycastAll({0, 2}, {0, -1}, 4);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].object->name, "Ground");
+  EXPECT_NEAR(hits[0].distance, 1.5f, 1e-5f);
+}
+
+// Moving one object among many, or a parent of a collider, is seen by the next query without a step.
+TEST_F(PhysicsTest, QueriesSeeWhatMovedSinceTheLastOne) {
+  for (int i = 0; i < 50; ++i) Box("Still", {float(i) * 3, 10}, {1, 1});
+  SceneObject& parent = Object("Parent", {0, 0});
+  SceneObject& child = Object("Child", {0, 0}, 0, &parent);
+  child.AddComponent<BoxCollider2D>().SetSize({1, 1});
+  auto firstAlongX = [] {
+    auto hit = Physics::Raycast({-10, 0}, {1, 0}, 100);
+    return hit ? hit->point.x : -100.0f;
+  };
+  EXPECT_NEAR(firstAlongX(), -0.5f, 1e-5f);
+  parent.SetPosition({4, 0, 0});
+  EXPECT_NEAR(firstAlongX(), 3.5f, 1e-5f);
+  child.SetLocalPosition({-2, 0, 0});
+  EXPECT_NEAR(firstAlongX(), 1.5f, 1e-5f);
+  SceneObject& grandparent = Object("Grandparent", {0, 0});
+  parent.SetParent(&grandparent);
+  grandparent.SetPosition({1, 0, 0});
+  EXPECT_NEAR(firstAlongX(), 2.5f, 1e-5f);
+}
+
 struct OverlapCase {
   const char* name;
   enum { Point, Circle, Box } kind;
@@ -500,6 +573,47 @@ TEST_F(PhysicsTriggerTest, LayerChangesEndAndStartContacts) {
   mover->gameObject().SetLayer(9);
   Steps(1);
   EXPECT_EQ(Count("Zone.Enter(Mover)"), 3);
+}
+
+// A resting pair is kept without being looked at again, so each way one side can change while at rest
+// must end it; the pair must stay while nothing changes, however many steps pass.
+TEST_F(PhysicsTriggerTest, RestingPairsEndWhenEitherSideChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(BoxCollider2D& zone, BoxCollider2D& mover)> change;
+  };
+  const Case cases[] = {
+      {"the zone moves away",
+       [](auto& zone, auto&) {
+         zone.gameObject().SetPosition({-5, 0, 0});
+       }},
+      {"the mover moves away",
+       [](auto&, auto& mover) {
+         mover.gameObject().SetPosition({5, 0, 0});
+       }},
+      {"the mover shrinks out of it",
+       [](auto&, auto& mover) {
+         mover.SetSize({0.1f, 0.1f});
+       }},
+      {"the zone turns to a solid", [](auto& zone, auto&) { zone.SetIsTrigger(false); }},
+      {"the mover's parent moves",
+       [](auto&, auto& mover) {
+         SceneObject& parent = mover.gameObject().scene()->CreateObject("Parent");
+         mover.gameObject().SetParent(&parent);
+         parent.SetPosition({0, 7, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    MoveMover({1.4f, 0});
+    Steps(5);
+    ASSERT_EQ(Count("Zone.Stay(Mover)"), 4) << c.name;
+    c.change(*zone, *mover);
+    Steps(1);
+    EXPECT_EQ(Count("Zone.Exit(Mover)"), 1) << c.name;
+    EXPECT_EQ(Count("Mover.Exit(Zone)"), 1) << c.name;
+    TearDown();
+  }
 }
 
 struct EndCase {

@@ -36,6 +36,7 @@ class PlayerHealthTest : public PlayerSceneTest {
     PlayerSceneTest::SetUp();
     SaveStore::Close();  // a fresh in-memory store
     SaveStore::DeleteAll();
+    GlobalValue::Forget();
     Log::SetQuiet(true);
   }
   void TearDown() override {

@@ -3,6 +3,8 @@
 run this only to start over. Coordinates below are in tiles with y counted up from the bottom."""
 import json, os, sys
 
+import tiled
+
 W, H, T = 150, 24, 32
 G = {name: i + 1 for i, name in enumerate([
     "ground_top_left", "ground_top", "ground_top_right", "ground_top_single", "in_tl", "in_tr", "in_bl", "in_br",
@@ -109,13 +111,6 @@ for x, name in [(2, "grass_tufts"), (6, "flowers_red"), (9, "sign"), (14, "bush"
     if top >= 0:
         put(decor, x, top + 1, name)
 
-def tile_layer(lid, name, data, props=None):
-    layer = {"id": lid, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": W, "height": H,
-             "opacity": 1, "visible": True, "data": data}
-    if props:
-        layer["properties"] = [{"name": k, "type": "string", "value": v} for k, v in props.items()]
-    return layer
-
 next_id = [1]
 def obj(name, cls, x, y, w=0, h=0, point=False, props=None):
     """x, y: world tiles of the bottom-left corner (or the point)."""
@@ -149,22 +144,13 @@ objects = [
     obj("Finish", "Level/FinishFlag", 140, 4, 1, 3),
 ]
 
-data = {
-    "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
-    "renderorder": "right-down", "infinite": False, "width": W, "height": H, "tilewidth": T, "tileheight": T,
-    "backgroundcolor": "#9fd8ef", "compressionlevel": -1, "nextlayerid": 6, "nextobjectid": next_id[0],
-    "properties": [{"name": "levelType", "type": "string", "value": "Normal"},
-                   {"name": "controllerType", "type": "string", "value": "PLATFORM"}],
-    "tilesets": [{"firstgid": 1, "source": "../../tilesets/ground.tsj"}],
-    "layers": [
-        tile_layer(1, "Decor", decor),
-        tile_layer(2, "Ground", ground, {"layer": "Ground"}),
-        tile_layer(3, "Platforms", platforms, {"layer": "Platform", "tag": "Through"}),
-        tile_layer(4, "Ink", ink, {"layer": "Hazard", "tag": "DeadZone", "sortingLayer": "Foreground"}),
-        {"id": 5, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
-         "opacity": 1, "visible": True, "objects": objects},
-    ],
-}
+data = tiled.level_map(W, H, T, next_id[0], "../../tilesets/ground.tsj", [
+    tiled.tile_layer(1, "Decor", W, H, decor),
+    tiled.tile_layer(2, "Ground", W, H, ground, {"layer": "Ground"}),
+    tiled.tile_layer(3, "Platforms", W, H, platforms, {"layer": "Platform", "tag": "Through"}),
+    tiled.tile_layer(4, "Ink", W, H, ink, {"layer": "Hazard", "tag": "DeadZone", "sortingLayer": "Foreground"}),
+    tiled.object_layer(5, objects),
+])
 out = os.path.join(os.path.dirname(__file__), "../../assets/LevelMap/Final Level/Level Map 1.tmj")
 with open(out, "w") as f:
     json.dump(data, f, indent=1)

@@ -23,6 +23,7 @@
 #include "engine/input/ActionMap.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/object/Activity.h"
 #include "engine/object/SaveStore.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/World.h"
@@ -89,6 +90,14 @@ bool FrameIsSeen() {
   return false;
 }
 
+void UpdateActivity() {
+  Camera* camera = Camera::main();
+  if (!camera) return Activity::ClearAwakeRegion();
+  Rect view = camera->ViewRect();
+  const Vec2 margin{Activity::kAwakeMargin, Activity::kAwakeMargin};
+  Activity::SetAwakeRegion({view.min - margin, view.max + margin});
+}
+
 void StepPhysics() {
   // Fixed steps of scaled time; a long frame runs several, capped so a stall cannot snowball.
   float step = Time::fixedDeltaTime();
@@ -116,7 +125,9 @@ void Application::RunFrame(float realSeconds) {
   UiEvents::Dispatch();
   // 3. physics steps, each followed by its contact notifications
   StepPhysics();
-  // 4. first frames of newly active components, then each frame
+  // 4. far objects wake or sleep by the camera's view (see Activity.h); then the first frames of newly
+  // active components, then each frame
+  UpdateActivity();
   world.RunStarts();
   world.RunUpdates();
   // 5. timed sequences and delayed calls that fell due

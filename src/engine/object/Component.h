@@ -88,6 +88,9 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool onEnableDelivered_ = false;
   bool destroyed_ = false;
+  bool asleep_ = false;  // kept off the each-frame lists while enabled (World::SetAsleep)
+  bool hadTimedWork_ =
+      false;  // ever started a sequence or a delayed call: only then is stopping them a search
   int updateSlot_ = -1;
   int lateUpdateSlot_ = -1;
 };

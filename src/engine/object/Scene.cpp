@@ -31,7 +31,13 @@ void Scene::Register(const std::shared_ptr<SceneObject>& object) {
 
 void Scene::Unregister(SceneObject* object) {
   object->scene_ = nullptr;
-  std::erase_if(objects_, [object](const auto& o) { return o.get() == object; });
+  ++unregistered_;
+}
+
+void Scene::DropUnregistered() {
+  if (unregistered_ == 0) return;
+  unregistered_ = 0;
+  std::erase_if(objects_, [this](const auto& o) { return o->scene_ != this; });
 }
 
 void Scene::MoveSubtree(SceneObject& root, Scene& to) {
@@ -43,6 +49,7 @@ void Scene::MoveSubtree(SceneObject& root, Scene& to) {
     o->scene_ = &to;
     to.objects_.push_back(std::move(keep));
   }
+  DropUnregistered();
 }
 
 void Scene::Clear() {
@@ -71,6 +78,7 @@ void Scene::Clear() {
     o->scene_ = nullptr;
   }
   objects_.clear();
+  unregistered_ = 0;
   clearing_ = false;
 }
 

@@ -34,14 +34,18 @@ class Scene {
   friend class World;
   friend class SceneObject;
   void Register(const std::shared_ptr<SceneObject>& object);
+  /// Takes the object out of the scene; the list drops it at the next DropUnregistered, so taking out
+  /// many objects costs one pass over the list rather than one each.
   void Unregister(SceneObject* object);
   /// Hands `root` and everything under it to `to`, which then owns and unloads them.
   void MoveSubtree(SceneObject& root, Scene& to);
+  void DropUnregistered();
 
   std::string name_;
   int buildIndex_;
   std::vector<std::shared_ptr<SceneObject>> objects_;
   bool clearing_ = false;
+  size_t unregistered_ = 0;
 };
 
 }  // namespace engine

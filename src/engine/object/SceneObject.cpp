@@ -18,16 +18,26 @@ SceneObject::~SceneObject() = default;
 
 namespace {
 unsigned long g_transformEpoch = 0;
-}
+std::vector<std::weak_ptr<SceneObject>> g_moved;
+}  // namespace
 
 // Stamps come from one rising counter, so the newest stamp along the parent chain changes whenever
-// anything on the chain moves or the chain itself changes.
+// anything on the chain moves or the chain itself changes. An object enters the moved list once until
+// the list is taken; objects not yet owned by a scene cannot be tracked by anyone and stay out.
 void SceneObject::Touch() {
   version_ = ++g_transformEpoch;
+  if (inMovedList_) return;
+  std::weak_ptr<SceneObject> self = weak_from_this();
+  if (self.expired()) return;
+  inMovedList_ = true;
+  g_moved.push_back(std::move(self));
 }
 
-unsigned long SceneObject::TransformEpoch() {
-  return g_transformEpoch;
+void SceneObject::TakeMoved(std::vector<std::weak_ptr<SceneObject>>& out) {
+  out.clear();
+  out.swap(g_moved);
+  for (const auto& weak : out)
+    if (auto o = weak.lock()) o->inMovedList_ = false;
 }
 
 unsigned long SceneObject::transformVersion() const {

@@ -30,7 +30,13 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   Scene* scene() const { return scene_; }
 
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  /// A new layer counts as a change of placement for transformVersion() and the moved list, so the
+  /// physics, which follows those, sees it.
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    Touch();
+  }
   bool CompareTag(std::string_view t) const { return tag == t; }
 
   // --- activity -------------------------------------------------------------------------------
@@ -46,15 +52,19 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   Vec3 localPosition() const { return localPosition_; }
   Vec3 localEulerAngles() const { return localEuler_; }
   Vec3 localScale() const { return localScale_; }
+  // Setting the placement it already has is no change: nothing is marked as moved.
   void SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Touch();
   }
   void SetLocalEulerAngles(Vec3 e) {
+    if (e == localEuler_) return;
     localEuler_ = e;
     Touch();
   }
   void SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Touch();
   }
@@ -73,8 +83,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool IsMirrored() const { return LocalToWorld().Determinant() < 0; }
   /// A counter raised by every change of this object's or an ancestor's placement.
   unsigned long transformVersion() const;
-  /// Raised by every placement change of any object: when it has not moved, nothing has.
-  static unsigned long TransformEpoch();
+  /// Hands over, and forgets, the objects whose own placement or parent changed since the last call, each
+  /// once (a moved object stands for its children too). `out` is replaced; its storage is reused, so a
+  /// steady caller allocates nothing. One consumer drains it: the physics, before each query and step.
+  static void TakeMoved(std::vector<std::weak_ptr<SceneObject>>& out);
 
   SceneObject* parent() const { return parent_; }
   const std::vector<SceneObject*>& children() const { return children_; }
@@ -125,6 +137,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool activeInHierarchy_ = false;  // becomes true when added to a scene while active
   bool destroyed_ = false;
   bool awakened_ = false;
+  bool inMovedList_ = false;
   Vec3 localPosition_{}, localEuler_{}, localScale_{1, 1, 1};
   unsigned long version_ = 0;
   SceneObject* parent_ = nullptr;

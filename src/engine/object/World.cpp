@@ -122,34 +122,53 @@ void World::FlushDestroyed() {
     destroyQueue_.clear();
     for (auto& o : objects) DestroyNow(*o);
   }
+  active_->DropUnregistered();
+  persistent_->DropUnregistered();
   SweepSequences();
 }
 
 // --- lists ------------------------------------------------------------------------------------
 
-void World::OnComponentEnabled(Component& c) {
-  c.onEnableDelivered_ = true;
+void World::AddToFrameLists(Component& c) {
   const ComponentType* t = c.type_;
-  if (t && t->hasUpdate) {
+  if (t && t->hasUpdate && c.updateSlot_ < 0) {
     c.updateSlot_ = int(updates_.size());
     updates_.push_back(&c);
   }
-  if (t && t->hasLateUpdate) {
+  if (t && t->hasLateUpdate && c.lateUpdateSlot_ < 0) {
     c.lateUpdateSlot_ = int(lateUpdates_.size());
     lateUpdates_.push_back(&c);
   }
+}
+
+void World::RemoveFromFrameLists(Component& c) {
+  if (c.updateSlot_ >= 0) updates_[c.updateSlot_] = nullptr;
+  if (c.lateUpdateSlot_ >= 0) lateUpdates_[c.lateUpdateSlot_] = nullptr;
+  c.updateSlot_ = c.lateUpdateSlot_ = -1;
+}
+
+void World::OnComponentEnabled(Component& c) {
+  c.onEnableDelivered_ = true;
+  if (!c.asleep_) AddToFrameLists(c);
   if (!c.started_) starts_.push_back(c.weak_from_this());
   c.OnEnable();
 }
 
 void World::OnComponentDisabled(Component& c) {
   c.onEnableDelivered_ = false;
-  if (c.updateSlot_ >= 0) updates_[c.updateSlot_] = nullptr;
-  if (c.lateUpdateSlot_ >= 0) lateUpdates_[c.lateUpdateSlot_] = nullptr;
-  c.updateSlot_ = c.lateUpdateSlot_ = -1;
+  RemoveFromFrameLists(c);
   StopSequences(c);
   StopDelayedCalls(c);
   c.OnDisable();
+}
+
+void World::SetAsleep(Component& c, bool asleep) {
+  if (c.asleep_ == asleep) return;
+  c.asleep_ = asleep;
+  if (asleep)
+    RemoveFromFrameLists(c);
+  else if (c.onEnableDelivered_)
+    AddToFrameLists(c);
 }
 
 void World::Compact(std::vector<Component*>& list, bool late) {
@@ -199,6 +218,7 @@ CoroutineHandle World::StartSequence(Component& owner, Task task) {
   if (!task.Valid()) return {};
   Task::Handle h = task.Release();
   unsigned long id = nextSequenceId_++;
+  owner.hadTimedWork_ = true;
   sequences_.push_back({id, &owner, owner.weak_from_this(), h});
   Task::Step(h);  // runs to its first wait now
   if (h.done()) {
@@ -216,6 +236,7 @@ void World::StopSequence(CoroutineHandle handle) {
 }
 
 void World::StopSequences(Component& owner) {
+  if (!owner.hadTimedWork_) return;
   for (auto& s : sequences_)
     if (s.owner == &owner) s.aborted = true;
 }
@@ -243,11 +264,13 @@ void World::AddDelayedCall(Component& owner, std::string operation, float delay,
                  " has no operation '" + operation + "'");
     return;
   }
+  owner.hadTimedWork_ = true;
   delayedCalls_.push_back({&owner, owner.weak_from_this(), std::move(operation),
                            Time::time() + std::max(0.f, delay), std::max(rate, 0.0001f), repeating});
 }
 
 void World::StopDelayedCalls(Component& owner, std::string_view operation) {
+  if (!owner.hadTimedWork_) return;
   for (auto& d : delayedCalls_)
     if (d.owner == &owner && (operation.empty() || d.operation == operation)) d.cancelled = true;
 }

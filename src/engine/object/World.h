@@ -52,6 +52,9 @@ class World {
   // --- component lists (used by the lifecycle) ------------------------------------------------
   void OnComponentEnabled(Component& c);
   void OnComponentDisabled(Component& c);
+  /// An asleep component stays enabled (its sequences, calls and contacts go on) but is left out of the
+  /// each-frame and end-of-frame steps until woken. See ActivityGrid for who sleeps.
+  void SetAsleep(Component& c, bool asleep);
 
  private:
   World();
@@ -78,6 +81,8 @@ class World {
   };
   void SweepSequences();
   void DestroyNow(SceneObject& root);
+  void AddToFrameLists(Component& c);
+  void RemoveFromFrameLists(Component& c);
   static void Compact(std::vector<Component*>& list, bool late);
 
   std::unique_ptr<Scene> active_;

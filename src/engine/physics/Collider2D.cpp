@@ -78,7 +78,8 @@ void Collider2D::SetBounciness(float bounciness) {
 
 Rect Collider2D::bounds() const {
   Affine2 toWorld = gameObject().LocalToWorld();
-  std::vector<PhysicsShape> shapes;
+  static std::vector<PhysicsShape> shapes;  // reused: movers ask for their bounds every frame
+  shapes.clear();
   BuildShapes(toWorld, shapes);
   if (shapes.empty()) {
     Vec2 c = toWorld.Apply(offset_);

@@ -114,6 +114,8 @@ class Collider2D : public Component {
   std::vector<b2Fixture*> fixtures_;
   Affine2 placed_{};  // local space to the body's frame when the fixtures were made
   int syncedLayer_ = 0;
+  bool contactsStale_ = false;  // moved or changed since its trigger contacts were last found
+  bool inTriggerPair_ = false;  // one side of a current trigger pair
   mutable bool warned_ = false;
 };
 

@@ -59,13 +59,23 @@ b2World& PhysicsWorld::world() {
 
 // --- sync ---------------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() {
-  unsigned long epoch = SceneObject::TransformEpoch();
-  if (synced_ && epoch == syncedEpoch_) return;
-  for (size_t i = 0; i < tracked_.size(); ++i)
-    if (tracked_[i].object->transformVersion() != tracked_[i].version) SyncTracked(tracked_[i]);
-  syncedEpoch_ = epoch;
-  synced_ = true;
+// Only what moved since the last sync is visited, with its children: the cost follows what moves, not
+// how much the world holds.
+bool PhysicsWorld::SyncTransforms() {
+  SceneObject::TakeMoved(moved_);
+  if (moved_.empty()) return false;
+  for (const auto& weak : moved_)
+    if (auto object = weak.lock()) SyncSubtree(*object);
+  moved_.clear();
+  return true;
+}
+
+void PhysicsWorld::SyncSubtree(SceneObject& object) {
+  if (auto it = trackedSlot_.find(&object); it != trackedSlot_.end()) {
+    Tracked& t = tracked_[it->second];
+    if (t.object->transformVersion() != t.version) SyncTracked(t);
+  }
+  for (SceneObject* child : object.children()) SyncSubtree(*child);
 }
 
 void PhysicsWorld::SyncTracked(Tracked& t) {
@@ -81,6 +91,10 @@ void PhysicsWorld::SyncTracked(Tracked& t) {
     }
   }
   if (t.colliders.empty()) return;
+  for (Collider2D* c : t.colliders) {
+    MarkContactsStale(*c);
+    RefreshLayer(*c);
+  }
   Rigidbody2D* rb = BodyFor(*t.object);
   BodyFrame bodyFrame = rb ? FrameOf(rb->gameObject().LocalToWorld()) : frame;
   Affine2 toBody = FrameToAffine(bodyFrame).Inverse() * toWorld;
@@ -128,18 +142,19 @@ void PhysicsWorld::ApplySettings() {
   if (settingsVersion_ == PhysicsSettings::version()) return;
   settingsVersion_ = PhysicsSettings::version();
   world_->SetGravity(ToB2(PhysicsSettings::gravity()));
-  for (Collider2D* c : colliders_)
+  for (Collider2D* c : colliders_) {
+    MarkContactsStale(*c);
     for (b2Fixture* f : c->fixtures_) f->Refilter();
+  }
   for (Rigidbody2D* rb : bodies_) rb->body_->SetAwake(true);
 }
 
-void PhysicsWorld::RefreshLayers() {
-  for (Collider2D* c : colliders_) {
-    int layer = c->gameObject().layer();
-    if (layer == c->syncedLayer_) continue;
-    c->syncedLayer_ = layer;
-    for (b2Fixture* f : c->fixtures_) f->Refilter();
-  }
+// A layer change reaches the physics as a change of the object (SceneObject::SetLayer), with the moves.
+void PhysicsWorld::RefreshLayer(Collider2D& c) {
+  int layer = c.gameObject().layer();
+  if (layer == c.syncedLayer_) return;
+  c.syncedLayer_ = layer;
+  for (b2Fixture* f : c.fixtures_) f->Refilter();
 }
 
 void PhysicsWorld::StartMoves(float dt) {
@@ -193,9 +208,11 @@ void PhysicsWorld::WriteBack() {
     // The body moved these objects itself: nothing to push back into Box2D.
     if (auto it = trackedSlot_.find(&o); it != trackedSlot_.end())
       tracked_[it->second].version = o.transformVersion();
-    for (Collider2D* c : rb->attached_)
+    for (Collider2D* c : rb->attached_) {
+      MarkContactsStale(*c);
       if (auto it = trackedSlot_.find(&c->gameObject()); it != trackedSlot_.end())
         tracked_[it->second].version = c->gameObject().transformVersion();
+    }
     ExpandBounds(*body);
   }
 }
@@ -204,7 +221,6 @@ void PhysicsWorld::Simulate(float dt) {
   if (!(dt > 0)) return;
   world();
   ApplySettings();
-  RefreshLayers();
   SyncTransforms();
   StartMoves(dt);
   world_->Step(dt, PhysicsSettings::velocityIterations(), PhysicsSettings::positionIterations());
@@ -237,6 +253,8 @@ void PhysicsWorld::DetachAll() {
   trackedSlot_.clear();
   bodyOf_.clear();
   pairs_.clear();
+  for (Collider2D* c : staleColliders_) c->contactsStale_ = false;
+  staleColliders_.clear();
   triggerEvents_.clear();
   collisionEvents_.clear();
   touching_.clear();

@@ -4,10 +4,12 @@
 // Why triggers are computed here rather than by Box2D sensors: Box2D makes contacts only where at least
 // one body is dynamic, but in this game characters move by their transforms and have no bodies, and
 // zones must still see them. Giving every such collider a dynamic body would let bodies wake, sleep and
-// push each other for no reason. Instead, after each step every trigger asks the broad-phase for
-// fixtures near its own and tests the shapes exactly (b2Distance, without Box2D's polygon skin); the
-// set of overlapping pairs is compared with the previous step's to make enter, stay and exit. Trigger
-// fixtures are Box2D sensors that the contact filter keeps out of Box2D's own contact list.
+// push each other for no reason. Instead, after each step every collider that moved or changed since the
+// last step (a stale one) asks the broad-phase for fixtures near its own and tests the shapes exactly
+// (b2Distance, without Box2D's polygon skin); pairs of which neither side is stale cannot have changed
+// and are kept as they are. The new set of overlapping pairs is compared with the previous step's to make
+// enter, stay and exit, so resting pairs hear of their stay without any query. Trigger fixtures are
+// Box2D sensors that the contact filter keeps out of Box2D's own contact list.
 #include <algorithm>
 #include <functional>
 
@@ -117,12 +119,18 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 
 // --- triggers (after the step) ------------------------------------------------------------------
 
-void PhysicsWorld::FindTriggerPairs() {
-  std::vector<TriggerPair> found;
+void PhysicsWorld::MarkContactsStale(Collider2D& c) {
+  if (c.contactsStale_) return;
+  c.contactsStale_ = true;
+  staleColliders_.push_back(&c);
+}
+
+// The pairs of a stale collider: with any collider when it is a trigger, else with triggers only.
+void PhysicsWorld::FindPairsOf(Collider2D& c, std::vector<TriggerPair>& found) {
   const b2BroadPhase& bp = broadPhase();
   struct Finder {
     const b2BroadPhase* bp;
-    Collider2D* trigger;
+    Collider2D* own;
     const b2AABB* box;
     const DistanceShape* shape;
     const b2Transform* xf;
@@ -130,32 +138,40 @@ void PhysicsWorld::FindTriggerPairs() {
     bool QueryCallback(int32 proxyId) {
       auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
       Collider2D* other = ColliderOf(proxy->fixture);
-      if (!other || other == trigger || &other->gameObject() == &trigger->gameObject()) return true;
-      if (other->body_ && other->body_ == trigger->body_) return true;  // parts of one body
-      if (!PhysicsSettings::LayersCollide(trigger->gameObject().layer(), other->gameObject().layer()))
+      if (!other || other == own || &other->gameObject() == &own->gameObject()) return true;
+      if (!own->isTrigger_ && !other->isTrigger_) return true;
+      if (other->body_ && other->body_ == own->body_) return true;  // parts of one body
+      if (!PhysicsSettings::LayersCollide(own->gameObject().layer(), other->gameObject().layer()))
         return true;
       if (!b2TestOverlap(*box, proxy->aabb)) return true;
       DistanceShape otherShape;
       otherShape.Set(*proxy->fixture->GetShape(), proxy->childIndex);
       if (ShapeGap(*shape, *xf, otherShape, proxy->fixture->GetBody()->GetTransform()) > kTouchGap)
         return true;
-      Collider2D* first = trigger->serial_ < other->serial_ ? trigger : other;
-      Collider2D* second = first == trigger ? other : trigger;
+      Collider2D* first = own->serial_ < other->serial_ ? own : other;
+      Collider2D* second = first == own ? other : own;
       found->push_back({KeyOf(*first, *second), first, second, first->weak_from_this(),
                         second->weak_from_this(), false, false});
       return true;
     }
   };
-  for (Collider2D* c : colliders_) {
-    if (!c->isTrigger_) continue;
-    for (b2Fixture* f : c->fixtures_)
-      for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-        DistanceShape shape;
-        shape.Set(*f->GetShape(), child);
-        Finder finder{&bp, c, &f->GetAABB(child), &shape, &f->GetBody()->GetTransform(), &found};
-        bp.Query(&finder, f->GetAABB(child));
-      }
-  }
+  for (b2Fixture* f : c.fixtures_)
+    for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+      DistanceShape shape;
+      shape.Set(*f->GetShape(), child);
+      Finder finder{&bp, &c, &f->GetAABB(child), &shape, &f->GetBody()->GetTransform(), &found};
+      bp.Query(&finder, f->GetAABB(child));
+    }
+}
+
+void PhysicsWorld::FindTriggerPairs() {
+  std::vector<TriggerPair>& found = foundPairs_;
+  found.clear();
+  for (Collider2D* c : staleColliders_) FindPairsOf(*c, found);
+  for (const TriggerPair& p : pairs_)
+    if (!p.a->contactsStale_ && !p.b->contactsStale_) found.push_back(p);
+  for (Collider2D* c : staleColliders_) c->contactsStale_ = false;
+  staleColliders_.clear();
   auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
   std::sort(found.begin(), found.end(), byKey);
   found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }),
@@ -174,9 +190,17 @@ void PhysicsWorld::FindTriggerPairs() {
       ++i;
     }
   }
-  pairs_ = std::move(found);
-  std::stable_sort(triggerEvents_.begin(), triggerEvents_.end(),
-                   [](const TriggerEvent& x, const TriggerEvent& y) { return x.phase < y.phase; });
+  for (const TriggerPair& p : pairs_) p.a->inTriggerPair_ = p.b->inTriggerPair_ = false;
+  for (const TriggerPair& p : found) p.a->inTriggerPair_ = p.b->inTriggerPair_ = true;
+  pairs_.swap(found);
+  // Exits, then enters, then stays, each kept in key order: a stable ordering by phase that, unlike
+  // std::stable_sort, needs no buffer of its own.
+  orderedEvents_.clear();
+  for (TriggerPhase phase : {TriggerPhase::Exit, TriggerPhase::Enter, TriggerPhase::Stay})
+    for (const TriggerEvent& e : triggerEvents_)
+      if (e.phase == phase) orderedEvents_.push_back(e);
+  triggerEvents_.swap(orderedEvents_);
+  orderedEvents_.clear();
 }
 
 PhysicsWorld::TriggerPair* PhysicsWorld::CurrentPair(const PairKey& key) {
@@ -186,6 +210,8 @@ PhysicsWorld::TriggerPair* PhysicsWorld::CurrentPair(const PairKey& key) {
 }
 
 void PhysicsWorld::EndTriggerPairsOf(Collider2D& c) {
+  if (!c.inTriggerPair_) return;
+  c.inTriggerPair_ = false;
   std::vector<TriggerPair> ended;
   std::erase_if(pairs_, [&](const TriggerPair& p) {
     bool mine = p.a == &c || p.b == &c;
@@ -199,12 +225,13 @@ void PhysicsWorld::EndTriggerPairsOf(Collider2D& c) {
 
 void PhysicsWorld::Deliver() {
   // Handlers may enable, disable, destroy or move anything: work from copies and re-check each record.
-  std::vector<TriggerEvent> triggers = std::move(triggerEvents_);
-  triggerEvents_.clear();
-  std::vector<CollisionEvent> collisions = std::move(collisionEvents_);
-  collisionEvents_.clear();
-  for (const TriggerEvent& e : triggers) DeliverTrigger(e.phase, e.pair);
-  for (const CollisionEvent& e : collisions) DeliverCollision(e);
+  // The lists are swapped rather than moved so that their storage is reused from step to step.
+  deliveringTriggers_.swap(triggerEvents_);
+  deliveringCollisions_.swap(collisionEvents_);
+  for (const TriggerEvent& e : deliveringTriggers_) DeliverTrigger(e.phase, e.pair);
+  for (const CollisionEvent& e : deliveringCollisions_) DeliverCollision(e);
+  deliveringTriggers_.clear();
+  deliveringCollisions_.clear();
 }
 
 void PhysicsWorld::DeliverTrigger(TriggerPhase phase, const TriggerPair& pair) {

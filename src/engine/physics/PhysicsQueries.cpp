@@ -1,11 +1,13 @@
-// World queries: rays and lines, box and circle casts, overlaps. Each query first pushes moved
-// transforms into Box2D (one version comparison per tracked object when nothing moved), then walks the
+// World queries: rays and lines, box and circle casts, overlaps, and batches of short rays. Each query
+// first pushes the transforms moved since the last one into Box2D, then walks the
 // broad-phase itself so that a single pass finds both the shapes the ray crosses and those that hold
 // its origin (Box2D's own ray cast skips those).
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastBatch.h"
 
 namespace engine {
 namespace {
@@ -43,47 +45,80 @@ RaycastHit2D ToHit(const RawHit& raw, float searched, float asked) {
   return hit;
 }
 
-// One hit per collider (the nearest), nearest first; ties keep creation order.
-std::vector<RaycastHit2D> Sorted(std::vector<RawHit>& raw, float searched, float asked) {
+// One hit per collider (the nearest), nearest first; ties keep creation order. `raw` is reordered.
+void SortInto(std::vector<RawHit>& raw, float searched, float asked, std::vector<RaycastHit2D>& hits) {
+  hits.clear();
+  if (raw.size() <= 1) {  // the usual short ray: nothing to order
+    for (const RawHit& r : raw) hits.push_back(ToHit(r, searched, asked));
+    return;
+  }
   std::sort(raw.begin(), raw.end(), [](const RawHit& x, const RawHit& y) {
     return x.collider != y.collider ? x.collider < y.collider : x.fraction < y.fraction;
   });
   raw.erase(std::unique(raw.begin(), raw.end(), [](auto& x, auto& y) { return x.collider == y.collider; }),
             raw.end());
-  std::vector<RaycastHit2D> hits;
-  hits.reserve(raw.size());
   for (const RawHit& r : raw) hits.push_back(ToHit(r, searched, asked));
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
+  // One hit per collider, so distance then serial is a total order: a plain sort, which needs no buffer.
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
     return x.distance != y.distance ? x.distance < y.distance : x.collider->serial() < y.collider->serial();
   });
+}
+
+std::vector<RaycastHit2D> Sorted(std::vector<RawHit>& raw, float searched, float asked) {
+  std::vector<RaycastHit2D> hits;
+  hits.reserve(raw.size());
+  SortInto(raw, searched, asked, hits);
   return hits;
+}
+
+// Buffers the queries reuse, so steady casting allocates nothing. Queries run no game code, so they never
+// nest; between queries the buffers hold nothing that is read again.
+struct Scratch {
+  std::vector<RawHit> raw;
+  std::vector<RaycastHit2D> hits;
+  std::vector<b2FixtureProxy*> candidates;  // of the open RaycastBatch
+  bool batchOpen = false;
+};
+Scratch& Buffers() {
+  static Scratch scratch;
+  return scratch;
 }
 
 // --- rays ---------------------------------------------------------------------------------------
 
+// One fixture against one ray: where the ray crosses it, or the ray's origin when the fixture holds it
+// (Box2D's own ray cast skips a shape the ray starts in).
+bool TestRay(const b2FixtureProxy& proxy, const b2RayCastInput& input, b2Vec2 direction, LayerMask mask,
+             bool triggers, RawHit& hit) {
+  b2Fixture* f = proxy.fixture;
+  if (!Accepts(f, mask, triggers)) return false;
+  Collider2D* c = PhysicsWorld::ColliderOf(f);
+  b2RayCastOutput out;
+  if (f->RayCast(&out, input, proxy.childIndex)) {
+    b2Vec2 p = input.p1 + out.fraction * (input.p2 - input.p1);
+    hit = {c, out.fraction, p, out.normal, p};
+    return true;
+  }
+  if (b2TestOverlap(proxy.aabb, {input.p1, input.p1}) && f->TestPoint(input.p1)) {
+    hit = {c, 0, input.p1, -direction, input.p1};
+    return true;
+  }
+  return false;
+}
+
 struct RayWalker {
   const b2BroadPhase* bp;
-  b2Vec2 origin, direction;
+  b2Vec2 direction;
   LayerMask mask;
   bool triggers, firstOnly;
   std::vector<RawHit>* hits;
 
   float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
     auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
-    b2Fixture* f = proxy->fixture;
-    if (!Accepts(f, mask, triggers)) return -1;
-    Collider2D* c = PhysicsWorld::ColliderOf(f);
-    b2RayCastOutput out;
-    if (f->RayCast(&out, input, proxy->childIndex)) {
-      b2Vec2 p = input.p1 + out.fraction * (input.p2 - input.p1);
-      Record({c, out.fraction, p, out.normal, p});
-      return firstOnly ? out.fraction : -1;
-    }
-    if (b2TestOverlap(proxy->aabb, {origin, origin}) && f->TestPoint(origin)) {
-      Record({c, 0, origin, -direction, origin});
-      return firstOnly ? 0 : -1;
-    }
-    return -1;
+    RawHit hit;
+    if (!TestRay(*proxy, input, direction, mask, triggers, hit)) return -1;
+    Record(hit);
+    return firstOnly ? hit.fraction : -1;
   }
   void Record(const RawHit& h) {
     if (firstOnly && !hits->empty()) {
@@ -118,29 +153,68 @@ std::vector<Collider2D*> CollidersAt(Vec2 point, LayerMask mask) {
   return found;
 }
 
-std::vector<RaycastHit2D> CastRay(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
-                                  bool firstOnly) {
+/// Fixtures a ray is tested against instead of the whole world's tree: those whose boxes overlap
+/// `reachBox`, the part of the ray whose hits matter.
+struct ShortList {
+  const std::vector<b2FixtureProxy*>* proxies;
+  b2AABB reachBox;
+};
+
+// The ray's hits into `out`, nearest first. With a short list, hits beyond its reach box may be missing.
+void CastRay(Vec2 origin, Vec2 direction, float distance, LayerMask mask, bool firstOnly,
+             const ShortList* shortList, std::vector<RaycastHit2D>& out) {
   PhysicsWorld& pw = PhysicsWorld::Get();
-  pw.SyncTransforms();
-  if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return {};
+  out.clear();
+  if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return;
   Vec2 unit = direction.Normalized();
-  float length = std::min(std::max(distance, 0.0f), pw.MaxCastLength(origin));
-  std::vector<RawHit> raw;
+  // The world's reach is at least 1 unit when it holds anything: shorter rays need not ask for it.
+  float length = std::max(distance, 0.0f);
+  if (!(length <= 1) || !pw.HasBounds()) length = std::min(length, pw.MaxCastLength(origin));
+  std::vector<RawHit>& raw = Buffers().raw;
+  raw.clear();
   if (unit == Vec2{} || !(length > 0)) {  // no length: what holds the origin
     for (Collider2D* c : CollidersAt(origin, mask))
       raw.push_back({c, 0, ToB2(origin), ToB2(-unit), ToB2(origin)});
-    std::vector<RaycastHit2D> hits = Sorted(raw, 0, 0);
-    if (firstOnly && hits.size() > 1) hits.resize(1);
-    return hits;
+    SortInto(raw, 0, 0, out);
+    raw.clear();
+    if (firstOnly && out.size() > 1) out.resize(1);
+    return;
   }
   b2RayCastInput input;
   input.p1 = ToB2(origin);
   input.p2 = ToB2(origin + unit * length);
   input.maxFraction = 1;
-  RayWalker walker{&pw.broadPhase(), input.p1, ToB2(unit), mask, PhysicsSettings::queriesHitTriggers(),
+  RayWalker walker{&pw.broadPhase(), ToB2(unit), mask, PhysicsSettings::queriesHitTriggers(),
                    firstOnly,        &raw};
-  pw.broadPhase().RayCast(&walker, input);
-  return Sorted(raw, length, distance);
+  if (shortList) {
+    RawHit hit;
+    for (const b2FixtureProxy* proxy : *shortList->proxies)
+      if (b2TestOverlap(proxy->aabb, shortList->reachBox) &&
+          TestRay(*proxy, input, walker.direction, mask, walker.triggers, hit))
+        walker.Record(hit);
+  } else {
+    pw.broadPhase().RayCast(&walker, input);
+  }
+  SortInto(raw, length, distance, out);
+  raw.clear();
+}
+
+std::vector<RaycastHit2D> CastRay(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
+                                  bool firstOnly) {
+  PhysicsWorld::Get().SyncTransforms();
+  std::vector<RaycastHit2D> hits;
+  CastRay(origin, direction, distance, mask, firstOnly, nullptr, hits);
+  return hits;
+}
+
+std::optional<RaycastHit2D> FirstRayHit(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+  PhysicsWorld::Get().SyncTransforms();
+  std::vector<RaycastHit2D>& hits = Buffers().hits;
+  CastRay(origin, direction, distance, mask, true, nullptr, hits);
+  std::optional<RaycastHit2D> first;
+  if (!hits.empty()) first = hits.front();
+  hits.clear();
+  return first;
 }
 
 // --- shape casts --------------------------------------------------------------------------------
@@ -345,7 +419,7 @@ Collider2D* FirstOf(const std::vector<Collider2D*>& found) {
 // --- Physics ------------------------------------------------------------------------------------
 
 std::optional<RaycastHit2D> Physics::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
-  return First(CastRay(origin, direction, distance, mask, true));
+  return FirstRayHit(origin, direction, distance, mask);
 }
 
 std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
@@ -353,7 +427,7 @@ std::vector<RaycastHit2D> Physics::RaycastAll(Vec2 origin, Vec2 direction, float
 }
 
 std::optional<RaycastHit2D> Physics::Linecast(Vec2 start, Vec2 end, LayerMask mask) {
-  return First(CastRay(start, end - start, (end - start).Length(), mask, true));
+  return FirstRayHit(start, end - start, (end - start).Length(), mask);
 }
 
 std::vector<RaycastHit2D> Physics::LinecastAll(Vec2 start, Vec2 end, LayerMask mask) {
@@ -404,6 +478,62 @@ Collider2D* Physics::OverlapBox(Vec2 centre, Vec2 size, float angle, LayerMask m
 
 std::vector<Collider2D*> Physics::OverlapBoxAll(Vec2 centre, Vec2 size, float angle, LayerMask mask) {
   return OverlapShape(QueryBox(size, angle), centre, mask);
+}
+
+// --- RaycastBatch -------------------------------------------------------------------------------
+
+namespace {
+
+struct ProxyGatherer {
+  const b2BroadPhase* bp;
+  LayerMask mask;
+  bool triggers;
+  std::vector<b2FixtureProxy*>* out;
+  bool QueryCallback(int32 proxyId) {
+    auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
+    if (Accepts(proxy->fixture, mask, triggers)) out->push_back(proxy);
+    return true;
+  }
+};
+
+b2AABB ToAABB(const Rect& r) {
+  return {ToB2(r.min), ToB2(r.max)};
+}
+
+}  // namespace
+
+RaycastBatch::RaycastBatch(Rect region, LayerMask mask) : region_(region), mask_(mask) {
+  assert(!Buffers().batchOpen && "one RaycastBatch at a time");
+  Buffers().batchOpen = true;
+  PhysicsWorld::Get().SyncTransforms();
+  Gather();
+}
+
+RaycastBatch::~RaycastBatch() {
+  Buffers().candidates.clear();
+  Buffers().hits.clear();
+  Buffers().batchOpen = false;
+}
+
+void RaycastBatch::Gather() {
+  PhysicsWorld& pw = PhysicsWorld::Get();
+  Buffers().candidates.clear();
+  ProxyGatherer gather{&pw.broadPhase(), mask_, PhysicsSettings::queriesHitTriggers(), &Buffers().candidates};
+  pw.broadPhase().Query(&gather, ToAABB(region_));
+}
+
+const std::vector<RaycastHit2D>& RaycastBatch::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                          float reach) {
+  std::vector<RaycastHit2D>& hits = Buffers().hits;
+  if (PhysicsWorld::Get().SyncTransforms()) Gather();  // something moved after all: the list is stale
+  Vec2 unit = direction.Normalized();
+  Vec2 end = origin + unit * std::min(std::max(reach, 0.0f), std::max(distance, 0.0f));
+  Rect reachBox{{std::min(origin.x, end.x), std::min(origin.y, end.y)},
+                {std::max(origin.x, end.x), std::max(origin.y, end.y)}};
+  bool inside = Finite(end) && region_.Contains(reachBox.min) && region_.Contains(reachBox.max);
+  ShortList list{&Buffers().candidates, ToAABB(reachBox)};
+  CastRay(origin, direction, distance, mask_, false, inside ? &list : nullptr, hits);
+  return hits;
 }
 
 }  // namespace engine

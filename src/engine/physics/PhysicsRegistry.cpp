@@ -49,7 +49,6 @@ PhysicsWorld::Tracked& PhysicsWorld::Track(SceneObject& object) {
   if (it != trackedSlot_.end()) return tracked_[it->second];
   trackedSlot_[&object] = tracked_.size();
   tracked_.push_back({&object, object.transformVersion(), {}, nullptr});
-  synced_ = false;
   return tracked_.back();
 }
 
@@ -90,6 +89,10 @@ void PhysicsWorld::Unregister(Collider2D& c) {
   colliders_.pop_back();
   c.registered_ = false;
   c.slot_ = -1;
+  if (c.contactsStale_) {
+    std::erase(staleColliders_, &c);
+    c.contactsStale_ = false;
+  }
   EndTriggerPairsOf(c);  // runs game code: last, with the physics consistent again
 }
 
@@ -106,6 +109,7 @@ Rigidbody2D* PhysicsWorld::BodyFor(const SceneObject& object) const {
 }
 
 void PhysicsWorld::Attach(Collider2D& c) {
+  MarkContactsStale(c);
   Affine2 toWorld = c.gameObject().LocalToWorld();
   Rigidbody2D* rb = BodyFor(c.gameObject());
   c.body_ = rb;

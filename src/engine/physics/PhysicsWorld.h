@@ -5,8 +5,8 @@
 // Layout: every enabled collider owns its fixtures; a collider without a rigidbody also owns a static
 // Box2D body placed at its object's frame (position and rotation). Scale, mirroring and the offset of
 // child colliders are baked into fixture geometry relative to the body's frame. Each object holding
-// colliders or a body is "tracked" by its transformVersion(), so a sync costs one comparison per object
-// when nothing moved.
+// colliders or a body is "tracked" with the transformVersion() it was last pushed at; a sync visits only
+// the objects moved since the last one (SceneObject::TakeMoved) and their children.
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -72,12 +72,14 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   void RefreshMass(Rigidbody2D& rb);
 
   // --- steps -------------------------------------------------------------------------------------
-  void SyncTransforms();
+  /// Pushes what moved since the last sync into Box2D; false when nothing had moved.
+  bool SyncTransforms();
   void Simulate(float dt);
 
   /// Longest useful cast length from `origin`: to the far corner of everything ever placed, plus a
   /// margin; 0 when the world is empty.
   float MaxCastLength(Vec2 origin) const;
+  bool HasBounds() const { return hasBounds_; }
   static Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
   }
@@ -132,6 +134,7 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   // Tracking and fixtures (PhysicsRegistry.cpp), sync and step (Physics.cpp)
   Tracked& Track(SceneObject& object);
   void Untrack(SceneObject& object, Collider2D* c, Rigidbody2D* rb);
+  void SyncSubtree(SceneObject& object);
   void SyncTracked(Tracked& t);
   Rigidbody2D* BodyFor(const SceneObject& object) const;
   void Attach(Collider2D& c);
@@ -140,14 +143,17 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   void DestroyFixtures(Collider2D& c);
   void ExpandBounds(const b2Body& body);
   void ApplySettings();
-  void RefreshLayers();
+  void RefreshLayer(Collider2D& c);
   void StartMoves(float dt);
   void FinishMoves();
   void WriteBack();
   void DetachAll();
 
   // Contacts (PhysicsContacts.cpp)
+  /// Marks a collider whose trigger contacts must be found again at the next step.
+  void MarkContactsStale(Collider2D& c);
   void FindTriggerPairs();
+  void FindPairsOf(Collider2D& c, std::vector<TriggerPair>& found);
   void Deliver();
   void EndTriggerPairsOf(Collider2D& c);
   TriggerPair* CurrentPair(const PairKey& key);
@@ -161,17 +167,20 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Tracked> tracked_;
   std::unordered_map<const SceneObject*, size_t> trackedSlot_;
-  // The placement epoch at the last full sync; when no object has moved since, a sync is free.
-  unsigned long syncedEpoch_ = 0;
-  bool synced_ = false;
+  std::vector<std::weak_ptr<SceneObject>> moved_;  // scratch of SyncTransforms
   std::unordered_map<const SceneObject*, Rigidbody2D*> bodyOf_;
   b2AABB bounds_{};
   bool hasBounds_ = false;
   std::vector<PhysicsShape> shapeScratch_;
   std::vector<Move> moves_;
 
-  std::vector<TriggerPair> pairs_;  // sorted by key
+  std::vector<TriggerPair> pairs_;           // sorted by key
+  std::vector<TriggerPair> foundPairs_;      // scratch of FindTriggerPairs
+  std::vector<Collider2D*> staleColliders_;  // each with contactsStale_ set
   std::vector<TriggerEvent> triggerEvents_;
+  std::vector<TriggerEvent> deliveringTriggers_;
+  std::vector<TriggerEvent> orderedEvents_;  // scratch of FindTriggerPairs
+  std::vector<CollisionEvent> deliveringCollisions_;
   std::vector<CollisionEvent> collisionEvents_;
   std::unordered_map<PairKey, int, PairHash> touching_;  // solid contacts per collider pair
 };

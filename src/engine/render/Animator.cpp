@@ -82,6 +82,18 @@ float Animator::Value(int parameter) const {
   return controller->parameters[static_cast<size_t>(parameter)].defaultValue;
 }
 
+int Animator::ParameterId(const std::string& name, Type type) const {
+  return Parameter(name, type, "ParameterId");
+}
+
+void Animator::SetBool(int id, bool value) {
+  SetFloat(id, value ? 1.0f : 0.0f);
+}
+
+void Animator::SetFloat(int id, float value) {
+  if (id >= 0 && Bind() && static_cast<size_t>(id) < values_.size()) values_[static_cast<size_t>(id)] = value;
+}
+
 void Animator::SetBool(const std::string& name, bool value) {
   int p = Parameter(name, Type::Bool, "SetBool");
   if (p >= 0 && Bind()) values_[static_cast<size_t>(p)] = value ? 1.0f : 0.0f;

@@ -36,6 +36,13 @@ class Animator : public Component {
   int GetInteger(const std::string& name) const;
   bool HasParameter(std::string_view name) const;
 
+  /// The parameter `name` of the current controller, checked once for its type, for setters called
+  /// every frame; -1 (warned about once, as by the setters by name) when there is none of that type. An
+  /// id belongs to the controller it was found in: look it up again after SetController.
+  int ParameterId(const std::string& name, AnimatorController::ParameterType type) const;
+  void SetBool(int id, bool value);
+  void SetFloat(int id, float value);
+
   /// Name of the current state; empty without a controller.
   const std::string& currentStateName() const;
   bool IsInState(std::string_view stateName) const { return currentStateName() == stateName; }

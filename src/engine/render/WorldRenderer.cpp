@@ -96,8 +96,8 @@ void DrawRenderers(const RenderView& view) {
     unsigned long serial;
     Renderer* renderer;
   };
-  std::vector<Item> items;
-  items.reserve(Renderer::All().size());
+  static std::vector<Item> items;  // kept from frame to frame for its storage; emptied after drawing
+  items.clear();
   for (Renderer* r : Renderer::All())
     if (Drawable(*r) && r->HasContent())
       items.push_back({r->SortLayerIndex(), r->SortOrder(), r->serial(), r});
@@ -108,6 +108,7 @@ void DrawRenderers(const RenderView& view) {
   });
   for (const Item& item : items) item.renderer->Draw(view);
   Current().stats.renderers = static_cast<int>(items.size());
+  items.clear();
 }
 
 }  // namespace
@@ -145,14 +146,16 @@ unsigned SortingLayers::version() {
   return SortingTable().version;
 }
 
-Renderer::Renderer() : serial_(g_nextRendererSerial++) {
+Renderer::Renderer() : serial_(g_nextRendererSerial++), slot_(Renderers().renderers.size()) {
   Renderers().renderers.push_back(this);
 }
 
 Renderer::~Renderer() {
   if (RendererList::gone) return;
   auto& list = Renderers().renderers;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  list[slot_] = list.back();
+  list[slot_]->slot_ = slot_;
+  list.pop_back();
 }
 
 const std::vector<Renderer*>& Renderer::All() {

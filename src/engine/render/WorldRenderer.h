@@ -44,7 +44,7 @@ class Renderer : public Component {
   /// Creation number: renderers made earlier draw first among equals.
   unsigned long serial() const { return serial_; }
 
-  /// Every live renderer, in creation order.
+  /// Every live renderer, in no particular order (drawing sorts by layer, order, then serial).
   static const std::vector<Renderer*>& All();
 
  protected:
@@ -53,6 +53,7 @@ class Renderer : public Component {
 
  private:
   unsigned long serial_;
+  size_t slot_;  // index in All(), so leaving the list costs the same however many renderers live
   mutable std::string cachedName_;
   mutable int cachedIndex_ = 0;
   mutable unsigned cachedVersion_ = ~0u;
