@@ -834,7 +834,7 @@ TEST_F(PhysicsTest, BadSettingsAreRefusedWithTheField) {
   PhysicsSettings::SetGravity({0, -5});
   // clang-format off
   const std::pair<const char*, const char*> cases[] = {
-      {"{", "bad.json: not valid JSON"},
+      {"{", "bad.json:1:1: not valid JSON"},
       {"[1, 2]", "bad.json: expected an object"},
       {R"({"speed": 3})", "bad.json: speed: unknown setting"},
       {R"({"gravity": [0]})", "bad.json: gravity: expected [x, y]"},

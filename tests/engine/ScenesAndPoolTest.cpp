@@ -86,8 +86,8 @@ TEST_F(ScenesAndPoolTest, MalformedAndMissingTemplatesAreReported) {
   Write("templates/Fx/Broken.json", "{\"name\": \"Broken\",\n  \"components\": [ }");
   Log::SetQuiet(true);
   EXPECT_EQ(Templates::Get("Fx/Broken"), nullptr);
-  EXPECT_TRUE(Log::Contains("templates/Fx/Broken.json: not valid JSON"));
-  EXPECT_TRUE(Log::Contains("line 2")) << "the parser's place in the file";
+  EXPECT_TRUE(Log::Contains("templates/Fx/Broken.json:2:19: not valid JSON: syntax error"))
+      << "the parser's place in the file";
   Log::Clear();
   EXPECT_EQ(Templates::Find("Fx/Later"), nullptr);
   EXPECT_FALSE(Log::Contains("Fx/Later")) << "Find is quiet about a missing file";

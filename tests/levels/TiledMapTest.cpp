@@ -360,7 +360,7 @@ TEST(TiledMapErrors, BadFixtureMapsNameFileLayerObjectAndField) {
     const char* expected;
   };
   const Case cases[] = {
-      {"bad_json.tmj", "bad_json.tmj: parse error at line 5, column 9"},
+      {"bad_json.tmj", "bad_json.tmj:5:9: not valid JSON: syntax error while parsing object"},
       {"bad_data_count.tmj", "bad_data_count.tmj: layer 'Ground': data: expected 600 tiles, found 598"},
       {"bad_property_type.tmj",
        "bad_property_type.tmj: layer 'Objects': object 'StartPoint' (id 12): properties[0].type: unknown "
@@ -566,7 +566,7 @@ TEST(TiledMapErrors, WrongTypesAnywhereNeverCrash) {
     std::ofstream(file) << text.substr(0, cut);
     std::string error;
     EXPECT_FALSE(TiledMap::Load(file, error, {ScratchDir()})) << cut;
-    EXPECT_NE(error.find("mutated.tmj: "), std::string::npos) << error;
+    EXPECT_NE(error.find("mutated.tmj:"), std::string::npos) << error;
   }
   EXPECT_GT(loads, 100);
 }

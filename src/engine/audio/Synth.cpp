@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/base/JsonFile.h"
 #include "engine/base/TextFile.h"
 
 namespace engine {
@@ -802,16 +803,9 @@ std::optional<RenderedSound> Synth::Render(const nlohmann::json& description, st
 }
 
 std::optional<RenderedSound> Synth::RenderFile(const std::filesystem::path& file, std::string& error) {
-  auto text = ReadTextFile(file, error);
-  if (!text) return std::nullopt;
-  json description;
-  try {
-    description = json::parse(*text);
-  } catch (const json::parse_error& problem) {
-    error = file.string() + ": not valid JSON: " + problem.what();
-    return std::nullopt;
-  }
-  return Render(description, error, file.string());
+  auto description = ReadJsonFile(file, error);
+  if (!description) return std::nullopt;
+  return Render(*description, error, file.string());
 }
 
 std::optional<double> Synth::NoteFrequency(std::string_view name) {

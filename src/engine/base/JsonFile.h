@@ -1,0 +1,25 @@
+#pragma once
+// Reading data files as JSON without letting any fault of the file escape as an exception.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Containers nested deeper than this are refused, so no reader that walks the data recursively can run
+/// out of stack on a hostile file. Real data nests a handful of levels.
+inline constexpr int kMaxJsonDepth = 100;
+
+/// The data in `text` (comments allowed), or nullopt with `error` set to
+/// "<shown>:<line>:<column>: not valid JSON: <why>" for every fault the parser finds, numbers too large
+/// for a double (1e390) included, or "<shown>: not valid JSON: nested deeper than 100 levels".
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view shown, std::string& error);
+
+/// The file read and parsed as by ParseJson; a file that cannot be read gives "<shown>: cannot be read".
+/// `shown` defaults to the path itself.
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string& error,
+                                           const std::string& shown = {});
+
+}  // namespace engine
