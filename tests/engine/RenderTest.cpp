@@ -470,6 +470,18 @@ TEST_F(RenderTest, OverlayPassDrawsOverTheWorldAndRunsWithoutACamera) {
 
 // ---- tile maps ------------------------------------------------------------------------------------
 
+TEST_F(RenderTest, AnAtlasWithoutATileCountAndNoRowHeightHoldsNoTiles) {
+  TileAtlas atlas;
+  atlas.texture = Graphics::LoadTexture("sprites/test_quad.png");
+  atlas.tileWidth = atlas.tileHeight = 2;
+  atlas.columns = 1;
+  atlas.tileCount = 0;
+  atlas.spacing = -2;  // rows of no height: the row count is not divided out
+  EXPECT_FALSE(atlas.Contains(atlas.firstGid));
+  atlas.spacing = 0;
+  EXPECT_TRUE(atlas.Contains(atlas.firstGid));
+}
+
 TEST_F(RenderTest, TilemapAppliesTiledFlipFlags) {
   MakeCamera();
   auto& map = scene().CreateObject("Map").AddComponent<TilemapRenderer>();

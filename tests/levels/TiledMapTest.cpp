@@ -1,5 +1,6 @@
 // Loading Tiled maps into plain data, converting to world units and building tile colliders.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -506,6 +507,22 @@ TEST(TiledMapErrors, InlineMapsNameTheFieldAtFault) {
        "tileset 'inline': image: '../../secret.png' points outside the allowed folders"},
       {"tileset without firstgid", [](Json& m) { m["tilesets"][0].erase("firstgid"); },
        "tilesets[0].firstgid: missing"},
+      {"negative spacing", [](Json& m) { m["tilesets"][0]["spacing"] = -32; },
+       "tileset 'inline': spacing: -32 is out of range 0.."},
+      {"negative margin", [](Json& m) { m["tilesets"][0]["margin"] = -1; },
+       "tileset 'inline': margin: -1 is out of range 0.."},
+      {"huge rotation", [](Json& m) { m["layers"][1]["objects"][0]["rotation"] = 1e30; },
+       "object 'Door' (id 2): rotation: 1e+30 is out of range -1e9..1e9"},
+      {"huge polygon point", [](Json& m) { m["layers"][1]["objects"][1]["polygon"][1]["x"] = 321e300; },
+       "object 'Zone' (id 3): polygon[1].x: 3.21e+302 is out of range -1e9..1e9"},
+      {"class nested past the limit",
+       [](Json& m) {
+         std::string deep = R"([{"name": "c", "type": "class", "value": )";
+         for (int i = 0; i < 200; ++i) deep += R"({"a": )";
+         deep += "1" + std::string(200, '}') + "}]";
+         m["properties"] = Json::parse(deep);
+       },
+       "not valid JSON: nested deeper than 100 levels"},
   };
   for (const auto& c : cases) {
     Json map = InlineMap();
@@ -516,6 +533,41 @@ TEST(TiledMapErrors, InlineMapsNameTheFieldAtFault) {
     EXPECT_NE(error.find("inline.tmj: "), std::string::npos) << c.name << " gave: " << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << " gave: " << error;
   }
+}
+
+std::string Base64(const std::string& bytes) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    unsigned bits = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      bits = bits << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kAlphabet[(bits >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+// A few kilobytes that would inflate to many megabytes are refused once past the layer's size.
+TEST(TiledMapErrors, CompressedDataIsNotInflatedPastTheLayersSize) {
+  if (!TiledMap::SupportsCompression("zlib")) GTEST_SKIP() << "built without zlib";
+  std::string zeros(1 << 20, '\0');
+  uLongf packedSize = compressBound(zeros.size());
+  std::string packed(packedSize, '\0');
+  ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                     reinterpret_cast<const Bytef*>(zeros.data()), zeros.size()),
+            Z_OK);
+  packed.resize(packedSize);
+  Json map = InlineMap();
+  map["layers"][0]["encoding"] = "base64";
+  map["layers"][0]["compression"] = "zlib";
+  map["layers"][0]["data"] = Base64(packed);
+  std::string error;
+  EXPECT_FALSE(TiledMap::Load(WriteScratch("bomb.tmj", map.dump()), error, {ScratchDir()}));
+  EXPECT_NE(error.find(
+                "layer 'Ground': data: zlib data inflates to more than the 32 bytes the layer's size allows"),
+            std::string::npos)
+      << error;
 }
 
 TEST(TiledMapErrors, UnchangedInlineMapLoads) {
