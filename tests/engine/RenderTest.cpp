@@ -199,6 +199,8 @@ TEST_F(RenderTest, HeadlessScreenshotShowsTheSceneAtTheCamerasPixels) {
   blue.gameObject().SetLocalScale({2, 2, 1});                 // covers x 2..4, y 1..3
 
   fs::path file = fs::temp_directory_path() / ("inkblade_render_" + std::to_string(::getpid())) / "shot.png";
+  EXPECT_FALSE(Graphics::SaveScreenshot(file)) << "no folder is made for a picture";
+  fs::create_directories(file.parent_path());
   WorldRenderer::Render();
   ASSERT_TRUE(Graphics::SaveScreenshot(file));
   SurfacePtr loaded(IMG_Load(file.string().c_str()));

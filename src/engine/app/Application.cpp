@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/app/CommandLineValues.h"
 #include "engine/app/StateDump.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -45,12 +46,6 @@ struct AppState {
 AppState& App() {
   static AppState s;
   return s;
-}
-
-bool ParseInt(const std::string& s, long long& out) {
-  char* end = nullptr;
-  out = std::strtoll(s.c_str(), &end, 10);
-  return !s.empty() && end && *end == '\0';
 }
 
 void PumpEvents() {
@@ -139,7 +134,6 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
   };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    long long n = 0;
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--headless") {
@@ -153,23 +147,20 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
     } else if (a == "--fixed-dt") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      char* end = nullptr;
-      float dt = std::strtof(v->c_str(), &end);
-      if (*end != '\0' || !(dt > 0 && dt <= 1))
-        return error = "--fixed-dt wants seconds in (0, 1], got '" + *v + "'", std::nullopt;
-      o.fixedDt = dt;
+      auto dt = ParseNumber(a, *v, kMinFixedDt, kMaxFixedDt, error);
+      if (!dt) return std::nullopt;
+      o.fixedDt = float(*dt);
     } else if (a == "--seed") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 0)
-        return error = "--seed wants a whole number, got '" + *v + "'", std::nullopt;
-      o.seed = static_cast<unsigned long long>(n);
+      o.seed = ParseSeed(a, *v, error);
+      if (!o.seed) return std::nullopt;
     } else if (a == "--frames") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 0)
-        return error = "--frames wants a whole number, got '" + *v + "'", std::nullopt;
-      o.frames = int(n);
+      auto frames = ParseWholeNumber(a, *v, 0, kMaxFrames, error);
+      if (!frames) return std::nullopt;
+      o.frames = int(*frames);
     } else if (a == "--input") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
@@ -178,9 +169,12 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       auto v = need(i, a);
       if (!v) return std::nullopt;
       auto colon = v->find(':');
-      if (colon == std::string::npos || !ParseInt(v->substr(0, colon), n) || n < 0 || colon + 1 >= v->size())
+      if (colon == std::string::npos || colon + 1 >= v->size())
         return error = "--screenshot-at wants FRAME:FILE.png, got '" + *v + "'", std::nullopt;
-      o.screenshots.emplace_back(int(n), v->substr(colon + 1));
+      auto frame = ParseWholeNumber("--screenshot-at FRAME", std::string_view(*v).substr(0, colon), 0,
+                                    kMaxFrames - 1, error);
+      if (!frame) return std::nullopt;
+      o.screenshots.emplace_back(int(*frame), v->substr(colon + 1));
     } else if (a == "--state-out") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
@@ -188,9 +182,9 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
     } else if (a == "--level") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 1 || n > 100000)
-        return error = "--level wants a level number, got '" + *v + "'", std::nullopt;
-      o.level = int(n);
+      auto level = ParseWholeNumber(a, *v, 1, 100000, error);
+      if (!level) return std::nullopt;
+      o.level = int(*level);
     } else if (a == "--map") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
@@ -208,6 +202,7 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       return std::nullopt;
     }
   }
+  if (!o.help && !CheckLaunchOptions(o, error)) return std::nullopt;
   return o;
 }
 
@@ -285,6 +280,7 @@ int Application::Run() {
   float fixed = o.fixedDt.value_or(0);
   if (o.headless && fixed == 0) fixed = 1.0f / 60.0f;
   auto last = std::chrono::steady_clock::now();
+  bool outputFailed = false;  // a run asked for a picture or a state it did not get has failed
   while (!App().quit && (o.frames < 0 || App().frame < o.frames)) {
     int frame = App().frame;
     float dt = fixed;
@@ -295,8 +291,10 @@ int Application::Run() {
     }
     RunFrame(dt);
     for (const auto& [at, file] : o.screenshots)
-      if (at == frame && !Graphics::SaveScreenshot(file))
+      if (at == frame && !Graphics::SaveScreenshot(file)) {
         Log::Error("could not write the screenshot " + file);
+        outputFailed = true;
+      }
     if (!o.headless && Time::targetFrameRate() > 0) {
       // vsync usually paces the loop; this caps it where vsync is off.
       auto budget = std::chrono::duration<float>(1.0f / float(Time::targetFrameRate()));
@@ -304,8 +302,8 @@ int Application::Run() {
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
-  if (!o.stateOut.empty() && !StateDump::Write(o.stateOut)) return 1;
-  return 0;
+  if (!o.stateOut.empty() && !StateDump::Write(o.stateOut)) outputFailed = true;
+  return outputFailed ? 1 : 0;
 }
 
 void Application::Shutdown() {
