@@ -82,6 +82,26 @@ TEST_F(ScenesAndPoolTest, ResourcePathsStayInsideTheDataFolders) {
   Log::SetQuiet(false);
 }
 
+TEST_F(ScenesAndPoolTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDataFolders) {
+  fs::path outside = root_.string() + "-outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "Secret.json") << R"({"name":"Secret"})";
+  fs::create_symlink(outside / "Secret.json", root_ / "templates/Leak.json");
+  fs::create_directory_symlink(outside, root_ / "templates/Away");
+  fs::create_symlink(root_ / "templates/Fx/Dust.json", root_ / "templates/Alias.json");
+  Log::SetQuiet(true);
+  EXPECT_EQ(Templates::Get("Leak"), nullptr);
+  EXPECT_TRUE(
+      Log::Contains("templates/Leak.json: a link that leads outside the data folders is not followed"));
+  EXPECT_EQ(Templates::Get("Away/Secret"), nullptr);
+  EXPECT_NE(Templates::Get("Alias"), nullptr) << "a link to data in the folders is fine";
+  auto all = Templates::ListAll();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Leak"), 0);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Alias"), 1);
+  Log::SetQuiet(false);
+  fs::remove_all(outside);
+}
+
 TEST_F(ScenesAndPoolTest, MalformedAndMissingTemplatesAreReported) {
   Write("templates/Fx/Broken.json", "{\"name\": \"Broken\",\n  \"components\": [ }");
   Log::SetQuiet(true);
