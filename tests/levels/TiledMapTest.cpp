@@ -12,6 +12,7 @@
 #include "engine/physics/ConvexParts.h"
 #include "engine/tiled/TileColliders.h"
 #include "engine/tiled/TiledMap.h"
+#include "support/Base64.h"
 
 namespace fs = std::filesystem;
 using engine::ColliderShape;
@@ -535,19 +536,6 @@ TEST(TiledMapErrors, InlineMapsNameTheFieldAtFault) {
   }
 }
 
-std::string Base64(const std::string& bytes) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-    unsigned bits = 0;
-    for (std::size_t k = 0; k < 3; ++k)
-      bits = bits << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kAlphabet[(bits >> (18 - 6 * k)) & 63] : '=';
-  }
-  return out;
-}
-
 // A few kilobytes that would inflate to many megabytes are refused once past the layer's size.
 TEST(TiledMapErrors, CompressedDataIsNotInflatedPastTheLayersSize) {
   if (!TiledMap::SupportsCompression("zlib")) GTEST_SKIP() << "built without zlib";
@@ -561,7 +549,7 @@ TEST(TiledMapErrors, CompressedDataIsNotInflatedPastTheLayersSize) {
   Json map = InlineMap();
   map["layers"][0]["encoding"] = "base64";
   map["layers"][0]["compression"] = "zlib";
-  map["layers"][0]["data"] = Base64(packed);
+  map["layers"][0]["data"] = testing_support::Base64(packed);
   std::string error;
   EXPECT_FALSE(TiledMap::Load(WriteScratch("bomb.tmj", map.dump()), error, {ScratchDir()}));
   EXPECT_NE(error.find(
