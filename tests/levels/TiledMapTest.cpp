@@ -1,5 +1,6 @@
 // Loading Tiled maps into plain data, converting to world units and building tile colliders.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -414,11 +415,13 @@ Json InlineMap() {
   })");
 }
 
-// A folder of the running test's own, so test processes running side by side never share files.
+// A folder of the running test's own, so test processes running side by side (in other checkouts too)
+// never share files.
 fs::path ScratchDir() {
   fs::path dir =
       fs::path(testing::TempDir()) /
-      (std::string("inkblade_tiled_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+      (std::string("inkblade_tiled_") + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+       std::to_string(::getpid()));
   fs::create_directories(dir);
   return dir;
 }

@@ -28,9 +28,11 @@ struct Errors {
 };
 
 void CheckKeys(const json& data, std::initializer_list<const char*> allowed, const Errors& e) {
-  for (const auto& [key, value] : data.items())
+  for (const auto& item : data.items()) {
+    const std::string& key = item.key();
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
       e.Add("unknown field '" + key + "'");
+  }
 }
 
 template <class T>
@@ -241,8 +243,9 @@ bool ReadCondition(const json& data, const Controller& c, const Errors& e, Contr
       if (ReadOptional(data, "is", is, e)) out.mode = is ? Mode::If : Mode::IfNot;
       continue;
     }
-    const Op* op =
-        std::find_if(std::begin(kNumberOps), std::end(kNumberOps), [&](const Op& o) { return key == o.key; });
+    const std::string& field = key;  // a plain reference: lambdas of clang 14 cannot capture a binding
+    const Op* op = std::find_if(std::begin(kNumberOps), std::end(kNumberOps),
+                                [&](const Op& o) { return field == o.key; });
     bool numeric = type == Type::Float || type == Type::Int;
     bool allowed = op != std::end(kNumberOps) && numeric &&
                    (type == Type::Int || op->mode == Mode::Greater || op->mode == Mode::Less);
