@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/base/JsonFile.h"
@@ -50,6 +51,17 @@ TEST(JsonFile, ReadsDataWithCommentsUpToTheDepthLimit) {
   EXPECT_TRUE(ParseJson(deepest, "d.json", error)) << error;
   EXPECT_TRUE(ParseJson("{\"a\": 1, \"a\": 2}", "d.json", error)->at("a") == 2)
       << "the last of a repeated key";
+}
+
+TEST(JsonFile, AReadersSlipOnOddDataRefusesTheFileInsteadOfEndingTheGame) {
+  nlohmann::json data = {{"name", 5}};
+  std::string error;
+  auto name =
+      CatchJsonErrors("t.json", error, [&] { return std::optional(data["name"].get<std::string>()); });
+  EXPECT_FALSE(name);
+  EXPECT_EQ(error.rfind("t.json: [json.exception.type_error.302] type must be string, but is number", 0), 0u)
+      << error;
+  EXPECT_EQ(CatchJsonErrors("t.json", error, [&] { return data["name"].get<int>(); }), 5);
 }
 
 TEST(JsonFile, AMissingFileOrAFolderIsReported) {

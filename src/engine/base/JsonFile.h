@@ -22,4 +22,17 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view 
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string& error,
                                            const std::string& shown = {});
 
+/// Runs `read` (a reader of parsed data) and returns its result; an exception of the JSON library that
+/// escapes it becomes "<shown>: <what>" in `error` and a default result, so a reader's slip on odd data
+/// is a refused file rather than a crash.
+template <typename Read>
+auto CatchJsonErrors(std::string_view shown, std::string& error, Read&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const nlohmann::json::exception& problem) {
+    error = std::string(shown) + ": " + problem.what();
+    return {};
+  }
+}
+
 }  // namespace engine

@@ -137,7 +137,7 @@ std::optional<ActionMapAsset> ActionMapAsset::Parse(const json& root, const std:
 std::optional<ActionMapAsset> ActionMapAsset::LoadFile(const std::string& path, std::string& error) {
   auto root = ReadJsonFile(path, error);
   if (!root) return std::nullopt;
-  return Parse(*root, path, error);
+  return CatchJsonErrors(path, error, [&] { return Parse(*root, path, error); });
 }
 
 const ActionMapDefinition* ActionMapAsset::FindMap(std::string_view mapName) const {

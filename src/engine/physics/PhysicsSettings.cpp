@@ -231,7 +231,7 @@ bool PhysicsSettings::LoadText(std::string_view text, std::string_view fileName,
   auto root = ParseJson(text, fileName, error);
   if (!root) return false;
   Parser parser(fileName, error);
-  std::optional<Values> values = parser.Parse(*root);
+  std::optional<Values> values = CatchJsonErrors(fileName, error, [&] { return parser.Parse(*root); });
   if (!values) return false;
   Commit(std::move(*values));
   return true;

@@ -355,7 +355,8 @@ std::unique_ptr<Controller> Load(const std::string& name, std::string& error) {
   auto data = ReadJsonFile(*file, error, shown);
   if (!data) return nullptr;
   std::vector<std::string> errors;
-  auto controller = Controller::FromJson(*data, name, shown, errors);
+  auto controller =
+      CatchJsonErrors(shown, error, [&] { return Controller::FromJson(*data, name, shown, errors); });
   for (const auto& line : errors) error += (error.empty() ? "" : "\n") + line;
   return controller;
 }

@@ -81,7 +81,7 @@ std::unique_ptr<SpriteSheet> Load(const std::string& name, std::string& error) {
     std::string shown = Resources::Display(*file);
     auto data = ReadJsonFile(*file, error, shown);
     if (!data) return nullptr;
-    return SpriteSheet::FromJson(*data, name, shown, error);
+    return CatchJsonErrors(shown, error, [&] { return SpriteSheet::FromJson(*data, name, shown, error); });
   }
   if (auto file = Resources::Find("sprites", name, ".png")) {
     const Texture* texture = Graphics::LoadTextureFile(*file);
