@@ -389,6 +389,7 @@ TEST_F(RenderTest, BadSheetDataIsRefusedNamingTheFrameAndField) {
       {[](auto& j) { j["frames"]["a"]["pivotX"] = "left"; }, {"frame 'a'", "'pivotX'"}},
       {[](auto& j) { j["animations"]["walk"]["frames"][1] = "zz"; }, {"animation 'walk'", "zz"}},
       {[](auto& j) { j["animations"]["walk"]["fps"] = 0; }, {"animation 'walk'", "fps"}},
+      {[](auto& j) { j["animations"]["walk"]["fps"] = 1e30; }, {"animation 'walk'", "fps", "at most 1000"}},
   };
   for (const Case& c : cases) {
     nlohmann::json data = good();

@@ -167,7 +167,7 @@ void ReadState(const json& s, size_t index, Controller& c, const Errors& top) {
 }
 
 // Bounds that keep frame positions far from overflow; real animations sit well inside them.
-constexpr float kMaxFps = 1000, kMaxLength = 1e6f, kMaxSpeed = 1000;
+constexpr float kMaxFps = kMaxAnimationFps, kMaxLength = 1e6f, kMaxSpeed = 1000;
 
 void ReadNamedState(const json& s, Controller::State state, Controller& c, const Errors& e) {
   CheckKeys(s, {"name", "animation", "frames", "fps", "speed", "loop", "length", "events"}, e);

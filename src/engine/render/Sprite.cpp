@@ -175,7 +175,8 @@ std::unique_ptr<SpriteSheet> SpriteSheet::FromJson(const json& data, const std::
       animation->frames.push_back(frame);
     }
     if (!ReadFloat(animData, "fps", animation->fps, at, error)) return nullptr;
-    if (animation->fps <= 0) return error = at + ": field 'fps' must be above zero", nullptr;
+    if (!(animation->fps > 0 && animation->fps <= kMaxAnimationFps))
+      return error = at + ": field 'fps' must be above zero and at most 1000", nullptr;
     if (auto loop = animData.find("loop"); loop != animData.end()) {
       std::string why;
       if (!FieldCodec<bool>::Read(*loop, animation->loop, why))
