@@ -12,6 +12,7 @@
 #include "engine/object/Object.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Template.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/tiled/TiledLevel.h"
 
 #ifndef INKBLADE_ASSETS
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(engine::Application::Usage("inkblade").c_str(), stdout);
+    return 0;
+  }
+  if (options->listTypes) {
+    for (const auto* type : engine::TypeRegistry::All()) std::printf("%s\n", type->name.c_str());
     return 0;
   }
   if (options->checkLevels) options->headless = true;

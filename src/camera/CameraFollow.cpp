@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "engine/base/Time.h"
-#include "engine/input/Input.h"
+#include "engine/input/ActionMap.h"
 #include "engine/object/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 ::Player* ThePlayer() {
-  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player;
+  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player.get();
   return FindObjectOfType<::Player>();
 }
 
@@ -98,7 +98,8 @@ void CameraFollow::Update() {
   if (!GameManager::Instance || GameManager::Instance->State != GameState::Playing) return;
   timeCounting += Time::deltaTime();
   ::Player* p = ThePlayer();
-  if (Input::AnyKey() || (p && p->input.SqrLength() >= 1e-10f)) timeCounting = 0;
+  // Actions, not keys: a replay presses actions, and must see the same idle time as the run it replays.
+  if (ActionMap::AnyActionHeld() || (p && p->input.SqrLength() >= 1e-10f)) timeCounting = 0;
 }
 
 void CameraFollow::LateUpdate() {

@@ -3,16 +3,15 @@
 // the level's limits, zooms in when the player idles and to a fixed size inside zoom zones.
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
+#include "engine/object/Instance.h"
 #include "engine/object/TypeRegistry.h"
 
 namespace engine {
 class Camera;
 }
 
-class CameraFollow : public engine::Component {
+class CameraFollow : public engine::Component, public engine::HasInstance<CameraFollow> {
  public:
-  static inline CameraFollow* Instance = nullptr;
-
   struct FocusArea {
     engine::Vec2 centre, velocity;
     float left = 0, right = 0, top = 0, bottom = 0;
@@ -42,7 +41,7 @@ class CameraFollow : public engine::Component {
   float timeCounting = 0;
   bool isZooming = false;
   float ZoomSize = 0;
-  engine::Camera* camera = nullptr;
+  engine::Ref<engine::Camera> camera;
   bool manualControl = false;
 
   bool isFollowing() const { return following_; }
@@ -57,9 +56,6 @@ class CameraFollow : public engine::Component {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
   static void Declare(engine::TypeBuilder<CameraFollow>& t);
 
  private:

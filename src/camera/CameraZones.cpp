@@ -55,23 +55,24 @@ void CameraLookPoint::OnTriggerEnter2D(Collider2D& other) {
 }
 
 Task CameraLookPoint::Look() {
-  ::Player* player = GameManager::Instance ? GameManager::Instance->Player : nullptr;
+  // Everything kept across the waits below is a reference that knows when its target is gone.
+  Ref<::Player> player = GameManager::Instance ? GameManager::Instance->Player.get() : nullptr;
   if (setCameraLimitMin && limitMinPos) mainCamera->_min.x = limitMinPos->position().x;
   if (setCameraLimitMax && limitMaxPos) mainCamera->_max.x = limitMaxPos->position().x;
   if (player) player->Frozen(true);
   if (MenuManager::Instance) MenuManager::Instance->TurnController(false);
   SoundManager::PlaySfx(soundShowUp);
   mainCamera->SetIsFollowing(false);
-  SceneObject& cam = mainCamera->gameObject();
-  mainCameraStartPoint = cam.position();
+  ObjectRef cam = &mainCamera->gameObject();
+  mainCameraStartPoint = cam->position();
   SoundManager::PauseMusic(true);
 
-  // Each phase moves a fraction a frame and ends on the frame after it arrived.
-  auto move = [](SceneObject& o, Vec3 from, Vec3 to, float rate) -> Task {
+  // Each phase moves a fraction a frame and ends on the frame after it arrived (or when the object goes).
+  auto move = [](ObjectRef o, Vec3 from, Vec3 to, float rate) -> Task {
     float percent = 0;
-    for (;;) {
+    while (o) {
       percent = std::min(1.f, percent + Time::deltaTime() * rate);
-      o.SetPosition(Lerp(from, to, percent));
+      o->SetPosition(Lerp(from, to, percent));
       co_await NextFrame();
       if (percent >= 1) break;
     }
@@ -80,21 +81,22 @@ Task CameraLookPoint::Look() {
                                         mainCameraStartPoint.z}
                                  : mainCameraStartPoint;
   co_await move(cam, mainCameraStartPoint, target, cameraMoveToSpeed);
+  if (!mainCamera) co_return;
   Vec3 back = setCameraLimitMin ? Vec3{mainCamera->_min.x + mainCamera->CameraHalfWidth(),
                                        mainCameraStartPoint.y, mainCameraStartPoint.z}
                                 : mainCameraStartPoint;
   co_await move(cam, target, back, cameraMoveBackSpeed);
   if (movePlayerToPoint && player && movePlayerToPointPos) {
-    SceneObject& p = player->gameObject();
-    Vec3 to{movePlayerToPointPos->position().x, p.position().y, movePlayerToPointPos->position().z};
-    co_await move(p, p.position(), to, movePlayerSpeed);
+    ObjectRef p = &player->gameObject();
+    Vec3 to{movePlayerToPointPos->position().x, p->position().y, movePlayerToPointPos->position().z};
+    co_await move(p, p->position(), to, movePlayerSpeed);
   }
   if (activeGate && theGate) {
     theGate->SetActive(true);
     co_await WaitForSeconds(delayGate);
   }
   if (changeGameMusic) SoundManager::PlayMusic(newMusic, 1.f);
-  mainCamera->SetIsFollowing(true);
+  if (mainCamera) mainCamera->SetIsFollowing(true);
   SoundManager::PauseMusic(false);
   if (player) player->Frozen(false);
   if (MenuManager::Instance) MenuManager::Instance->TurnController(true);
@@ -143,7 +145,8 @@ void SetLayerFollowPlayer::Start() {
 void SetLayerFollowPlayer::Update() {
   if (!GameManager::Instance || !GameManager::Instance->Player) return;
   const std::string& layer = Layers::LayerToName(GameManager::Instance->Player->gameObject().layer());
-  for (auto* c : renderers_) static_cast<Renderer*>(c)->sortingLayer = layer;
+  for (auto& r : renderers_)
+    if (r) r->sortingLayer = layer;
 }
 
 // --- menu camera, chasing camera, fade ---------------------------------------------------------
@@ -159,16 +162,15 @@ void CameraAutoZoomInOutUI::Start() {
 }
 
 Task CameraAutoZoomInOutUI::Breathe() {
-  Camera* camera = gameObject().GetComponent<Camera>();
-  if (!camera) co_return;
+  Ref<Camera> camera = gameObject().GetComponent<Camera>();
   bool out = true;
-  for (;;) {
+  while (camera) {
     float percent = 0;
     for (;;) {
       percent = std::min(1.f, percent + Time::deltaTime() * speed);
       camera->orthographicSize = out ? Lerp(minSize, maxSize, percent) : Lerp(maxSize, minSize, percent);
       co_await NextFrame();
-      if (percent >= 1) break;
+      if (percent >= 1 || !camera) break;
     }
     out = !out;
   }

@@ -8,6 +8,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/WorldRenderer.h"
 
 class CameraLookPoint : public engine::Component {
  public:
@@ -22,7 +23,7 @@ class CameraLookPoint : public engine::Component {
   engine::ObjectRef theGate;
   const engine::AudioClip* newMusic = nullptr;
   engine::Vec3 mainCameraStartPoint;
-  class CameraFollow* mainCamera = nullptr;
+  engine::Ref<class CameraFollow> mainCamera;
   bool isWorked = false;
 
   void Start() override;
@@ -59,7 +60,7 @@ class SetLayerFollowPlayer : public engine::Component {
   void Update() override;
 
  private:
-  std::vector<engine::Component*> renderers_;
+  std::vector<engine::Ref<engine::Renderer>> renderers_;
 };
 
 class CameraAutoZoomInOutUI : public engine::Component {

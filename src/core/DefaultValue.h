@@ -2,12 +2,11 @@
 // First-run values and shop prices. Its presence also tells the game scene that the game was entered
 // through the main menu.
 #include "engine/object/Component.h"
+#include "engine/object/Instance.h"
 #include "engine/object/TypeRegistry.h"
 
-class DefaultValue : public engine::Component {
+class DefaultValue : public engine::Component, public engine::HasInstance<DefaultValue> {
  public:
-  static inline DefaultValue* Instance = nullptr;
-
   int defaultLives = 3;
   int defaultCoin = 100;
   bool defaultBulletMax = false;
@@ -19,8 +18,5 @@ class DefaultValue : public engine::Component {
 
   void Awake() override { Instance = this; }
   void Start() override;
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
   static void Declare(engine::TypeBuilder<DefaultValue>& t);
 };

@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/DefaultValue.h"
+#include "core/GameMenus.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
 #include "core/SoundManager.h"
@@ -15,7 +16,6 @@
 #include "engine/object/SceneManager.h"
 #include "engine/physics/Physics.h"
 #include "player/Player.h"
-#include "ui/MenuManager.h"
 
 using namespace engine;
 
@@ -59,12 +59,9 @@ void GameManager::Awake() {
   Invoke("SetPlayerToBeginPos", 0.5f);
 }
 
-void GameManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void GameManager::OnDestroy() {}
 
 void GameManager::Start() {
-  menuManager = FindObjectOfType<MenuManager>();
   soundManager = FindObjectOfType<SoundManager>();
   if (Player) currentCheckpoint = Player->gameObject().position().xy();
   if (soundManager) SoundManager::PlaySfx(soundManager->beginSoundInMainMenu);
@@ -126,7 +123,7 @@ void GameManager::GameFinish(int delay) {
 
 void GameManager::FinishGame() {
   if (Player) Player->GameFinish();
-  if (MenuManager::Instance) MenuManager::Instance->Gamefinish();
+  if (IGameMenus* menus = Menus()) menus->Gamefinish();
   SoundManager::PauseMusic(true);
   if (soundManager) SoundManager::PlaySfx(soundManager->soundGamefinish, 0.3f);
   UnlockLevel();
@@ -152,14 +149,14 @@ Task GameManager::GameOverSequence(bool forceGameOver) {
     if (State == GameState::Dead || State == GameState::Waiting) co_return;
     State = GameState::Waiting;
     if (Player) Player->Kill();
-    if (MenuManager::Instance && MenuManager::Instance->GUI) MenuManager::Instance->GUI->SetActive(false);
+    if (IGameMenus* menus = Menus()) menus->ShowHud(false);
     SoundManager::PauseMusic(true);
-    if (MenuManager::Instance) MenuManager::Instance->OpenSaveMe(true);
+    if (IGameMenus* menus = Menus()) menus->OpenSaveMe(true);
     co_return;
   }
   Broadcast(&IListener::IGameOver);
   State = GameState::Dead;
-  if (MenuManager::Instance) MenuManager::Instance->GameOver();
+  if (IGameMenus* menus = Menus()) menus->GameOver();
   if (soundManager) SoundManager::PlaySfx(soundManager->soundGameover, 0.5f);
   SoundManager::PauseMusic(true);
 }
@@ -175,16 +172,16 @@ void GameManager::Continue() {
 
 Task GameManager::ContinueSequence() {
   Broadcast(&IListener::IOnRespawn);
-  if (MenuManager::Instance) MenuManager::Instance->OpenSaveMe(false);
+  if (IGameMenus* menus = Menus()) menus->OpenSaveMe(false);
   if (Player) Player->RespawnAt(currentCheckpoint);
   co_await WaitForSeconds(1.5f);
   State = GameState::Playing;
-  if (MenuManager::Instance && MenuManager::Instance->GUI) MenuManager::Instance->GUI->SetActive(!hideGUI);
+  if (IGameMenus* menus = Menus()) menus->ShowHud(!hideGUI);
   SoundManager::PauseMusic(false);
 }
 
 void GameManager::ResetLevel() {
-  if (MenuManager::Instance) MenuManager::Instance->RestartGame();
+  if (IGameMenus* menus = Menus()) menus->RestartGame();
 }
 
 void GameManager::SaveCheckPoint(Vec2 newCheckpoint) {
@@ -204,21 +201,25 @@ void GameManager::AddBullet(int addbullet) {
 }
 
 void GameManager::SetIsHasKey(bool value) {
-  if (KeyUI::Instance) {
+  if (IKeyIcon* icon = engine::Current<IKeyIcon>::Get()) {
     if (value)
-      KeyUI::Instance->Get();
+      icon->Get();
     else
-      KeyUI::Instance->Used();
+      icon->Used();
   }
   hasKey = value;
 }
 
 void GameManager::ShowFloatingText(const std::string& text, Vec2 positon, Color color) {
-  if (!FloatingText || !MenuManager::Instance) return;
+  if (!FloatingText || !Menus()) return;
   // The text is placed in the world at the point it names and drawn there.
   SceneObject* o = Instantiate(*FloatingText, Vec3{positon.x, positon.y, 0});
   if (!o) return;
-  if (auto* label = o->GetComponent<::FloatingText>()) label->SetText(text, color);
+  if (auto* label = o->GetComponent<IFloatingText>()) label->SetText(text, color);
+}
+
+IGameMenus* GameManager::Menus() {
+  return engine::Current<IGameMenus>::Get();
 }
 
 INKBLADE_COMPONENT(GameManager)

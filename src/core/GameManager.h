@@ -10,17 +10,16 @@
 #include "engine/base/Layers.h"
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
+#include "engine/object/Instance.h"
 #include "engine/object/Template.h"
 #include "engine/object/TypeRegistry.h"
 
 class Player;
-class MenuManager;
+class IGameMenus;
 class SoundManager;
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public engine::HasInstance<GameManager> {
  public:
-  static inline GameManager* Instance = nullptr;
-
   GameState State = GameState::Menu;
   engine::LayerMask playerLayer;
   engine::LayerMask enemyLayer;
@@ -31,10 +30,9 @@ class GameManager : public engine::Component {
   bool isInDialogue = false;
   int continueCoinCost = 100;
   const engine::ObjectTemplate* FloatingText = nullptr;
-  MenuManager* menuManager = nullptr;
   engine::Vec2 currentCheckpoint{};
-  ::Player* Player = nullptr;
-  SoundManager* soundManager = nullptr;
+  engine::Ref<::Player> Player;
+  engine::Ref<SoundManager> soundManager;
   int MissionStarCollected = 0;
   bool hideGUI = false;
   int Point = 0;
@@ -66,6 +64,8 @@ class GameManager : public engine::Component {
   static void Declare(engine::TypeBuilder<GameManager>& t);
 
  private:
+  /// The in-level menus, when the scene has them.
+  static IGameMenus* Menus();
   engine::Task GameOverSequence(bool forceGameOver);
   engine::Task ContinueSequence();
   void DeveloperShortcuts();

@@ -32,9 +32,7 @@ void GameMode::Awake() {
   DontDestroyOnLoad(gameObject());
 }
 
-void GameMode::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void GameMode::OnDestroy() {}
 
 namespace {
 // One white label in the band along the top of the screen.

@@ -5,16 +5,15 @@
 
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
+#include "engine/object/Instance.h"
 #include "engine/object/TypeRegistry.h"
 
 namespace engine {
 class UiText;
 }
 
-class GameMode : public engine::Component {
+class GameMode : public engine::Component, public engine::HasInstance<GameMode> {
  public:
-  static inline GameMode* Instance = nullptr;
-
   bool showInfor = true;
   int setFPS = 60;
   bool setScreenResolution = true;
@@ -37,6 +36,6 @@ class GameMode : public engine::Component {
   static void Declare(engine::TypeBuilder<GameMode>& t);
 
  private:
-  engine::UiText* infoLabel_ = nullptr;
-  engine::UiText* resolutionLabel_ = nullptr;
+  engine::Ref<engine::UiText> infoLabel_;
+  engine::Ref<engine::UiText> resolutionLabel_;
 };

@@ -104,7 +104,7 @@ float GlobalValue::UpgradeItemPower(const std::string& name) {
 void GlobalValue::ApplyFirstRunDefaults() {
   if (isSetDefaultValue()) return;
   SetIsSetDefaultValue(true);
-  DefaultValue* d = DefaultValue::Instance;
+  DefaultValue* d = DefaultValue::Instance.get();
   if (!d) return;
   SetBullets(d->defaultBulletMax ? 2147483647 : d->defaultBullet);
   SetPowerBullet(d->defaultPowerBullet);

@@ -28,6 +28,13 @@ void FindStartPoints(const TemplateNode& node, std::vector<Vec3>& out, Vec3 offs
   for (const auto& child : node.children) FindStartPoints(child, out, at);
 }
 
+void BuildOnce(const ObjectTemplate& t) {
+  if (SceneObject* copy = Instantiate(t, Vec3{0, 0, 0})) {
+    Destroy(*copy);
+    World::Get().FlushDestroyed();
+  }
+}
+
 // Log lines written while loading are the problems.
 std::vector<std::string> ErrorsSince(size_t from) {
   std::vector<std::string> out;
@@ -41,7 +48,9 @@ std::vector<std::string> ErrorsSince(size_t from) {
 std::vector<std::string> LevelChecker::CheckAll() {
   std::vector<std::string> problems;
   size_t logStart = Log::Kept().size();
-  for (const auto& path : Templates::ListAll()) Templates::Get(path);
+  // Building one copy of each template resolves its references, where dangling ones show.
+  for (const auto& path : Templates::ListAll())
+    if (const ObjectTemplate* t = Templates::Get(path)) BuildOnce(*t);
 
   std::map<int, std::string> levels;
   for (const auto& name : Resources::List(kLevelFolder, ".tmj")) {
@@ -73,11 +82,7 @@ std::vector<std::string> LevelChecker::CheckAll() {
     std::string file = kLevelFolder + "/" + name + ".tmj";
     const ObjectTemplate* level = Templates::Get(LevelManager::LevelPath(number));
     if (!level) continue;  // its errors are in the log
-    // Building a copy resolves its references, which is where dangling ones show.
-    if (SceneObject* copy = Instantiate(*level, Vec3{0, 0, 0})) {
-      Destroy(*copy);
-      World::Get().FlushDestroyed();
-    }
+    BuildOnce(*level);
     std::vector<Vec3> starts;
     FindStartPoints(level->root, starts, {});
     if (starts.empty()) problems.push_back(file + ": no object tagged \"StartPoint\"");

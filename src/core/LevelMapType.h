@@ -5,14 +5,13 @@
 #include "core/GameState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
+#include "engine/object/Instance.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Template.h"
 #include "engine/object/TypeRegistry.h"
 
-class LevelMapType : public engine::Component {
+class LevelMapType : public engine::Component, public engine::HasInstance<LevelMapType> {
  public:
-  static inline LevelMapType* Instance = nullptr;
-
   LEVELTYPE levelType = LEVELTYPE::Normal;
   bool playerNoLimitLife = false;
   CONTROLLER controllerType = CONTROLLER::PLATFORM;
@@ -20,16 +19,12 @@ class LevelMapType : public engine::Component {
   std::string sceneName = "story end game";
 
   void Awake() override { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
   static void Declare(engine::TypeBuilder<LevelMapType>& t);
 };
 
 /// Puts the level's content into the game scene.
-class LevelManager : public engine::Component {
+class LevelManager : public engine::Component, public engine::HasInstance<LevelManager> {
  public:
-  static inline LevelManager* Instance = nullptr;
   const engine::ObjectTemplate* testLevelMap = nullptr;
   /// A level file given on the command line (--map); used before anything else when set.
   static inline const engine::ObjectTemplate* overrideLevel = nullptr;
@@ -39,24 +34,17 @@ class LevelManager : public engine::Component {
   }
 
   void Awake() override;
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
   static void Declare(engine::TypeBuilder<LevelManager>& t);
 };
 
 /// Carries the chosen playable character from the main menu into the game scene.
-class CharacterHolder : public engine::Component {
+class CharacterHolder : public engine::Component, public engine::HasInstance<CharacterHolder> {
  public:
-  static inline CharacterHolder* Instance = nullptr;
   std::vector<const engine::ObjectTemplate*> Characters;
   const engine::ObjectTemplate* CharacterPicked = nullptr;
 
   void GetPickedCharacter();
   void Awake() override;
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
   static void Declare(engine::TypeBuilder<CharacterHolder>& t);
 };
 

@@ -7,7 +7,7 @@ class SoundManager;
 
 class ResetData : public engine::Component {
  public:
-  SoundManager* soundManager = nullptr;
+  engine::Ref<SoundManager> soundManager;
   void Start() override;
   void Reset();
   void UnlockAll();

@@ -65,7 +65,7 @@ void PlaySoundWhenObjMovingHelper::CheckingMoving() {
   if (Vec3::Distance(now, lastPos) != 0 && player &&
       Vec2::Distance(now.xy(), player->position().xy()) < playDistancePlayer)
     v = volume;
-  soundScr->SetVolume(v);
+  if (soundScr) soundScr->SetVolume(v);
   lastPos = now;
 }
 
@@ -84,7 +84,7 @@ void PlaySoundWhenPlayerInRange::Start() {
 void PlaySoundWhenPlayerInRange::CheckingPlayer() {
   SceneObject* player = PlayerObject();
   bool near = player && Vec3::Distance(player->position(), gameObject().position()) < playDistancePlayer;
-  soundScr->SetVolume(near ? volume : 0.f);
+  if (soundScr) soundScr->SetVolume(near ? volume : 0.f);
 }
 
 INKBLADE_COMPONENT(ChangeGameMusic)

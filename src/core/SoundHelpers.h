@@ -17,7 +17,7 @@ class ChangeGameMusic : public engine::Component {
 class Sound3DObject : public engine::Component {
  public:
   const engine::AudioClip* loop3DSound = nullptr;
-  engine::AudioSource* ascr = nullptr;
+  engine::Ref<engine::AudioSource> ascr;
   void Start() override;
   static void Declare(engine::TypeBuilder<Sound3DObject>& t);
 };
@@ -28,7 +28,7 @@ class PlaySoundWhenObjMovingHelper : public engine::Component {
   float volume = 0.6f;
   const engine::AudioClip* movingSound = nullptr;
   float playDistancePlayer = 6;
-  engine::AudioSource* soundScr = nullptr;
+  engine::Ref<engine::AudioSource> soundScr;
   engine::Vec3 lastPos;
   void Start() override;
   void CheckingMoving();
@@ -41,7 +41,7 @@ class PlaySoundWhenPlayerInRange : public engine::Component {
   float volume = 0.6f;
   const engine::AudioClip* movingSound = nullptr;
   float playDistancePlayer = 6;
-  engine::AudioSource* soundScr = nullptr;
+  engine::Ref<engine::AudioSource> soundScr;
   void Start() override;
   void CheckingPlayer();
   static void Declare(engine::TypeBuilder<PlaySoundWhenPlayerInRange>& t);

@@ -28,9 +28,7 @@ void SoundManager::Awake() {
   soundFx->volume = 1;
 }
 
-void SoundManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void SoundManager::OnDestroy() {}
 
 float SoundManager::MusicVolume() {
   return Instance ? Instance->musicAudio->volume : 0.f;
@@ -49,7 +47,7 @@ void SoundManager::PlaySfx(Clip clip) {
   PlaySfx(clip, 1.f);
 }
 void SoundManager::PlaySfx(Clip clip, float volume) {
-  if (Instance) Instance->PlaySound(clip, Instance->soundFx, volume);
+  if (Instance) Instance->PlaySound(clip, Instance->soundFx.get(), volume);
 }
 void SoundManager::PlaySfx(const std::vector<Clip>& clips) {
   PlaySfx(clips, 1.f);
@@ -66,11 +64,11 @@ void SoundManager::Click() {
 void SoundManager::PlayMusic(Clip clip, bool loop) {
   if (!Instance) return;
   Instance->musicAudio->loop = loop;
-  Instance->PlaySound(clip, Instance->musicAudio);
+  Instance->PlaySound(clip, Instance->musicAudio.get());
 }
 
 void SoundManager::PlayMusic(Clip clip, float) {
-  if (Instance) Instance->PlaySound(clip, Instance->musicAudio);
+  if (Instance) Instance->PlaySound(clip, Instance->musicAudio.get());
 }
 
 void SoundManager::PlayGameMusic() {
@@ -99,7 +97,7 @@ void SoundManager::PlaySound(Clip clip, engine::AudioSource* output) {
 
 void SoundManager::PlaySound(Clip clip, engine::AudioSource* output, float volume) {
   if (!clip || !output) return;
-  if (output == musicAudio) {
+  if (output == musicAudio.get()) {
     output->clip = clip;
     output->Play();
     return;

@@ -6,12 +6,12 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Component.h"
+#include "engine/object/Instance.h"
 #include "engine/object/TypeRegistry.h"
 
-class SoundManager : public engine::Component {
+class SoundManager : public engine::Component, public engine::HasInstance<SoundManager> {
  public:
   using Clip = const engine::AudioClip*;
-  static inline SoundManager* Instance = nullptr;
 
   Clip beginSoundInMainMenu = nullptr;
   Clip musicsMenu = nullptr;
@@ -26,8 +26,8 @@ class SoundManager : public engine::Component {
   Clip soundGamefinish = nullptr;
   Clip soundGameover = nullptr;
 
-  engine::AudioSource* musicAudio = nullptr;
-  engine::AudioSource* soundFx = nullptr;
+  engine::Ref<engine::AudioSource> musicAudio;
+  engine::Ref<engine::AudioSource> soundFx;
 
   static float MusicVolume();
   static void SetMusicVolume(float volume);

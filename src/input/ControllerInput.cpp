@@ -14,7 +14,7 @@
 namespace {
 
 ::Player* ManagerPlayer() {
-  return GameManager::Instance ? GameManager::Instance->Player : nullptr;
+  return GameManager::Instance ? GameManager::Instance->Player.get() : nullptr;
 }
 
 // The skills and hiding come to the player later. Until it declares an operation, the call goes out as
@@ -146,9 +146,7 @@ void ControllerInput::Start() {
   SetAgain();
 }
 
-void ControllerInput::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void ControllerInput::OnDestroy() {}
 
 void ControllerInput::Update() {
   RepeatHeldMove();
@@ -271,7 +269,7 @@ void ControllerInput::SkillActionHideOff() {
 
 void ControllerInput::DialogueTapToNext() {
   if (GameManager::Instance && GameManager::Instance->isInDialogue && butActive)
-    butActive->SendMessage("TriggerButtonAction");
+    if (auto* zone = butActive->GetComponent<ITalkZone>()) zone->TriggerButtonAction();
 }
 
 void ControllerInput::TurnJump(bool isOn) {

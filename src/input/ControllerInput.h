@@ -11,6 +11,7 @@
 
 #include "core/GameState.h"
 #include "engine/object/Component.h"
+#include "engine/object/Instance.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/ui/UiGroup.h"
@@ -18,7 +19,16 @@
 
 class Player;
 
-class ControllerInput : public engine::Component, public IListener {
+/// A talk zone in the level: the tap for the next line of a dialogue reaches it.
+class ITalkZone {
+ public:
+  virtual ~ITalkZone() = default;
+  virtual void TriggerButtonAction() = 0;
+};
+
+class ControllerInput : public engine::Component,
+                        public IListener,
+                        public engine::HasInstance<ControllerInput> {
  public:
   /// An event without arguments. Listeners may add or remove listeners while it is raised; a listener
   /// removed meanwhile is not called.
@@ -41,7 +51,6 @@ class ControllerInput : public engine::Component, public IListener {
   };
 
   /// The live router, set at creation.
-  static inline ControllerInput* Instance = nullptr;
   /// Raised by FallDown; talk zones listen to it.
   static Event pressUpButton;
 

@@ -15,6 +15,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "player/PlayerContacts.h"
 
 using namespace engine;
 
@@ -199,13 +200,13 @@ void Player::LateUpdate() {
   if (wallSliding && !isDogging_) velocity.x = 0;
 
   const RaycastOrigins& origins = controller->raycastOrigins;  // as of the previous move
-  CameraFollow* camera = CameraFollow::Instance;
+  CameraFollow* camera = CameraFollow::Instance.get();
   if (camera && ((origins.bottomLeft.x < camera->_min.x && velocity.x < 0) ||
                  (camera->_max.x < origins.bottomRight.x && velocity.x > 0)))
     velocity.x = 0;
   if (forceStannding || !allowMoving_) velocity.x = 0;
 
-  GameManager* game = GameManager::Instance;
+  GameManager* game = GameManager::Instance.get();
   if (game && game->State == GameState::Playing && camera && origins.bottomLeft.y < camera->_min.y)
     game->GameOver(false);
 
@@ -415,7 +416,9 @@ void Player::IOnRespawn() {
 
 void Player::CheckWall() {
   wallSliding = false;
-  gameObject().SetParent(nullptr);
+  // A moving wall carries its rider between checks; the slide below boards it again when it still holds.
+  wallRide_.Follow(gameObject());
+  wallRide_.Leave();
   if (isDogging_) return;
   if (SceneObject* last = controller->collisions.ClosestHitObject())
     if (FindComponentNamed(*last, "Bridge") || FindComponentNamed(*last, "SimpleGravityObject")) return;
@@ -472,7 +475,7 @@ bool Player::SlideOnWall() {
     wallSliding = false;
     return false;
   }
-  gameObject().SetParent(&wall);  // rides moving walls
+  wallRide_.Board(wall);  // rides moving walls
   firstContactWall = false;
   if (soundFx && !soundFx->isPlaying()) soundFx->Play();
 
@@ -518,9 +521,7 @@ void Player::CheckBlock() {
   for (Vec2 start : starts) {
     auto hit = Physics::Raycast(start, {0, 1}, kHeadProbeLength, LayerMask::Of(*platform));
     if (!hit || !hit->object) continue;
-    if (Component* block = FindComponentNamed(*hit->object, "Block")) block->CallOperation("BoxHit");
-    if (Component* treasure = FindComponentNamed(*hit->object, "BrokenTreasure"))
-      treasure->CallOperation("BoxHit");
+    for (auto* bumped : hit->object->GetComponents<IHeadBump>()) bumped->BoxHit();
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/base/Layers.h"
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
+#include "engine/object/Ride.h"
 #include "engine/object/Coroutine.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Template.h"
@@ -119,10 +120,10 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   float lastPosX = 0;
 
   Controller2D* controller = nullptr;
-  engine::Animator* anim = nullptr;
-  engine::AudioSource* soundFx = nullptr;  ///< the looped wall-slide sound
-  engine::AudioSource* godAudioSource = nullptr;
-  engine::AfterImageTrail* ghostSprite = nullptr;
+  engine::Ref<engine::Animator> anim;
+  engine::Ref<engine::AudioSource> soundFx;  ///< the looped wall-slide sound
+  engine::Ref<engine::AudioSource> godAudioSource;
+  engine::Ref<engine::AfterImageTrail> ghostSprite;
 
   // --- properties -------------------------------------------------------------------------------
   /// Accepts input and acts; false before the level starts, after death and after the finish.
@@ -186,6 +187,8 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   static void Declare(engine::TypeBuilder<Player>& t);
 
  private:
+  engine::Ride wallRide_;
+
   // Movement steps.
   bool HeldThisFrame() const;
   void SetAnimationParameters();

@@ -11,6 +11,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "player/Player.h"
+#include "player/PlayerContacts.h"
 
 using namespace engine;
 
@@ -109,7 +110,7 @@ void Player::Kill() {
   isPlaying_ = false;
   forceStannding = wallSliding = isUsingShield = forceRunning = false;
   isDead = true;
-  gameObject().SetParent(nullptr);  // no longer riding a wall: the wall check stops with the death
+  wallRide_.Leave();  // no longer riding a wall: the wall check stops with the death
   StopAllCoroutines();
   ForceStandingCoDo = {};
   input = {0, 0};
@@ -171,9 +172,9 @@ void Player::GodModeOff() {
 void Player::OnTriggerEnter2D(Collider2D& other) {
   if (!isPlaying_) return;
   SceneObject& object = other.gameObject();
-  if (Component* trigger = FindComponentNamed(object, "TriggerEvent"))
-    trigger->CallOperation("OnContactPlayer");
-  if (Component* scroll = FindComponentNamed(object, "ScrollItem")) scroll->CallOperation("Collect");
+  for (auto* trigger : object.GetComponents<IPlayerContact>()) trigger->OnContactPlayer();
+  for (auto* item : object.GetComponents<ICollectable>())
+    if (item->CollectedOnTouchStart()) item->Collect();
 
   if (object.CompareTag("Checkpoint") && GameManager::Instance) {
     Vec2 from = object.position().xy();
@@ -185,5 +186,6 @@ void Player::OnTriggerEnter2D(Collider2D& other) {
 
 void Player::OnTriggerStay2D(Collider2D& other) {
   if (!isPlaying_) return;
-  if (Component* item = FindComponentNamed(other.gameObject(), "ItemType")) item->CallOperation("Collect");
+  for (auto* item : other.gameObject().GetComponents<ICollectable>())
+    if (!item->CollectedOnTouchStart()) item->Collect();
 }

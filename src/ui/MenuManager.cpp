@@ -11,6 +11,8 @@
 #include "engine/base/Time.h"
 #include "engine/object/Template.h"
 #include "engine/object/World.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/UiText.h"
 
 using namespace engine;
 
@@ -158,7 +160,6 @@ Task MenuManager::GameOverSequence(float time) {
   Show(GUI, false);
   co_await WaitForSeconds(time);
   Show(Gameover, true);
-  if (Gameover) Gameover->SendMessage("ShowAttempts");
 }
 
 void MenuManager::ForceFinishLevel() {
@@ -234,19 +235,29 @@ void Menu_AskSaveMe::Continue() {
   if (GameManager::Instance) GameManager::Instance->Continue();
 }
 
+void MenuManager::ShowHud(bool show) {
+  if (GUI) GUI->SetActive(show);
+}
+
 // --- heads-up bits -----------------------------------------------------------------------------
 
+// The icon's animator has the bool "got" (the key is held) and the trigger "use".
 void KeyUI::Get() {
-  gameObject().SendMessage("SetBool", std::string("got"));
+  if (auto* anim = gameObject().GetComponent<Animator>()) anim->SetBool("got", true);
 }
 void KeyUI::Used() {
-  gameObject().SendMessage("SetTrigger", std::string("use"));
+  if (auto* anim = gameObject().GetComponent<Animator>()) {
+    anim->SetBool("got", false);
+    anim->SetTrigger("use");
+  }
 }
 
 void FloatingText::SetText(const std::string& text, Color color) {
   SceneObject* target = floatingText ? floatingText.get() : &gameObject();
-  target->SendMessage("SetText", text);
-  (void)color;
+  if (auto* label = target->GetComponent<UiText>()) {
+    label->SetText(text);
+    label->color = color;
+  }
 }
 
 INKBLADE_COMPONENT(MenuManager)

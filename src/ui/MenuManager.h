@@ -4,36 +4,37 @@
 #include <memory>
 #include <string>
 
+#include "core/GameMenus.h"
 #include "engine/object/Component.h"
+#include "engine/object/Instance.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/TypeRegistry.h"
 
-class MenuManager : public engine::Component {
+class MenuManager : public engine::Component, public engine::HasInstance<MenuManager>, public IGameMenus {
  public:
-  static inline MenuManager* Instance = nullptr;
-
   engine::ObjectRef Startmenu, GUI, Gameover, GameFinish, GamePause, Controller, SaveMe, Loading,
       passLevelButton;
 
   void Pause();
   void TurnSound();
   void TurnMusic();
-  void RestartGame();
+  void RestartGame() override;
   void NextLevel();
   void HomeScene();
-  void OpenSaveMe(bool open);
-  void Gamefinish();
-  void GameOver();
+  void OpenSaveMe(bool open) override;
+  void Gamefinish() override;
+  void GameOver() override;
+  void ShowHud(bool show) override;
   void ForceFinishLevel();
   void TurnController(bool turnOn);
   void TurnGUI(bool turnOn);
 
-  void Awake() override { Instance = this; }
-  void Start() override;
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
+  void Awake() override {
+    Instance = this;
+    engine::Current<IGameMenus>::Set(*this);
   }
+  void Start() override;
   static void Declare(engine::TypeBuilder<MenuManager>& t);
 
  private:
@@ -66,22 +67,21 @@ class Menu_AskSaveMe : public engine::Component {
 };
 
 /// The door key icon of the heads-up display.
-class KeyUI : public engine::Component {
+class KeyUI : public engine::Component, public engine::HasInstance<KeyUI>, public IKeyIcon {
  public:
-  static inline KeyUI* Instance = nullptr;
-  void Get();
-  void Used();
-  void Awake() override { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
+  void Get() override;
+  void Used() override;
+  void Awake() override {
+    Instance = this;
+    engine::Current<IKeyIcon>::Set(*this);
   }
 };
 
 /// A short text shown at a place of the world.
-class FloatingText : public engine::Component {
+class FloatingText : public engine::Component, public IFloatingText {
  public:
   engine::ObjectRef floatingText;
-  void SetText(const std::string& text, engine::Color color);
+  void SetText(const std::string& text, engine::Color color) override;
   static void Declare(engine::TypeBuilder<FloatingText>& t) {
     t.Field("floatingText", &FloatingText::floatingText);
   }

@@ -1,6 +1,8 @@
-// The two sound channels: muting survives clip changes, effect loudness is channel volume times factor.
+// The two sound channels: muting survives clip changes, effect loudness is channel volume times factor;
+// a level's positional loop is heard by the range its sound source is given.
 #include <gtest/gtest.h>
 
+#include "core/SoundHelpers.h"
 #include "core/SoundManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -75,4 +77,35 @@ TEST_F(SoundManagerTest, NoManagerMeansNoSound) {
   SoundManager::PlaySfx(&blip);
   SoundManager::PlayMusic(&music1, true);
   EXPECT_TRUE(AudioMixer::Voices().empty());
+}
+
+TEST_F(SoundManagerTest, PositionalLoopFadesByItsSourcesRange) {
+  auto& object = scene().CreateObject("Waterfall");
+  object.SetPosition({20, 5, 0});
+  auto& source = object.AddComponent<AudioSource>();
+  source.loop = true;
+  source.volume = 0.8f;
+  source.spatialBlend = 1;
+  source.minDistance = 2;
+  source.maxDistance = 12;
+  object.AddComponent<Sound3DObject>().loop3DSound = &music1;
+  testing_support::StepWorld();
+  ASSERT_NE(Find("music1"), nullptr) << "starts on its first frame";
+  EXPECT_TRUE(Find("music1")->placed);
+  EXPECT_TRUE(Find("music1")->loop);
+
+  struct Case {
+    Vec2 listener;
+    float heard;
+  };
+  for (Case c :
+       {Case{{20, 5}, 0.8f}, Case{{21, 5}, 0.8f}, Case{{13, 5}, 0.4f}, Case{{20, -7}, 0}, Case{{60, 5}, 0}}) {
+    SCOPED_TRACE(testing::Message() << "listener at " << c.listener.x << ", " << c.listener.y);
+    AudioMixer::SetListener(c.listener);
+    EXPECT_NEAR(Find("music1")->heard, c.heard, 1e-5);
+  }
+  object.SetPosition({60, 12, 0});  // the sound moves with its object, 7 units from the listener
+  AudioMixer::Update(0.1f);
+  EXPECT_NEAR(Find("music1")->heard, 0.8f * 0.5f, 1e-5);
+  AudioMixer::SetListener({});
 }

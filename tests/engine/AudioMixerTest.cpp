@@ -1,8 +1,10 @@
+// The mixer's bookkeeping is the same on both backends: every bookkeeping test runs silent and on an
+// OpenAL device that plays into memory, and the device's output is checked where it matters.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -16,6 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kRate = 44100;
+// The device's resampler steps through a 1000 Hz clip in fixed point, so its place drifts a few ms.
+constexpr float kSeconds = 0.01f;
+
 AudioClip MakeClip(const std::string& name, size_t samples, int sampleRate = 1000, int16_t value = 16384) {
   AudioClip clip;
   clip.name = name;
@@ -24,67 +30,92 @@ AudioClip MakeClip(const std::string& name, size_t samples, int sampleRate = 100
   return clip;
 }
 
-class AudioMixerTest : public ::testing::Test {
+// Renders `seconds` of the loopback device (time passes for it only as it renders), then updates.
+void Pass(float seconds) {
+  if (!AudioMixer::IsSilent()) {
+    std::vector<float> out(2 * 441);
+    for (int frames = int(std::lround(seconds * kRate)); frames > 0; frames -= 441) {
+      out.resize(2 * size_t(std::min(frames, 441)));
+      AudioMixer::Render(out);
+    }
+  }
+  AudioMixer::Update(seconds);
+}
+
+enum class Backend { Silent, Device };
+
+class AudioMixerTest : public ::testing::TestWithParam<Backend> {
  protected:
-  void SetUp() override { AudioMixer::Init(true); }
+  void SetUp() override {
+    if (GetParam() == Backend::Silent)
+      AudioMixer::Init(true);
+    else if (!AudioMixer::InitLoopback(kRate))
+      GTEST_SKIP() << "this OpenAL cannot play into memory";
+  }
   void TearDown() override {
     AudioMixer::SetMasterVolume(1);
+    AudioMixer::SetListener({});
     AudioMixer::Shutdown();
   }
   AudioClip second_ = MakeClip("second", 1000);  // one second long
 };
 
-TEST_F(AudioMixerTest, OneShotEndsAfterItsLength) {
+INSTANTIATE_TEST_SUITE_P(Backends, AudioMixerTest, ::testing::Values(Backend::Silent, Backend::Device),
+                         [](const auto& info) {
+                           return info.param == Backend::Silent ? "Silent" : "Device";
+                         });
+
+TEST_P(AudioMixerTest, OneShotEndsAfterItsLength) {
   VoiceId voice = AudioMixer::Play(&second_);
   ASSERT_NE(voice, kNoVoice);
-  AudioMixer::Update(0.6f);
+  Pass(0.6f);
   ASSERT_TRUE(AudioMixer::IsPlaying(voice));
-  EXPECT_NEAR(AudioMixer::Voices().at(0).position, 0.6f, 1e-3);
-  AudioMixer::Update(0.3f);
+  EXPECT_NEAR(AudioMixer::Voices().at(0).position, 0.6f, kSeconds);
+  Pass(0.3f);
   EXPECT_TRUE(AudioMixer::IsPlaying(voice));
-  AudioMixer::Update(0.15f);
+  Pass(0.15f);
   EXPECT_FALSE(AudioMixer::IsPlaying(voice));
   EXPECT_TRUE(AudioMixer::Voices().empty());
 }
 
-TEST_F(AudioMixerTest, PitchChangesHowLongAVoiceLasts) {
+TEST_P(AudioMixerTest, PitchChangesHowLongAVoiceLasts) {
   VoiceId fast = AudioMixer::Play(&second_, 1, 2);
   VoiceId slow = AudioMixer::Play(&second_, 1, 0.5f);
-  AudioMixer::Update(0.45f);
+  Pass(0.45f);
   EXPECT_TRUE(AudioMixer::IsPlaying(fast));
-  AudioMixer::Update(0.1f);
+  Pass(0.1f);
   EXPECT_FALSE(AudioMixer::IsPlaying(fast));
-  AudioMixer::Update(1.4f);
+  Pass(1.4f);
   EXPECT_TRUE(AudioMixer::IsPlaying(slow)) << "1.95 s into a two second voice";
   AudioMixer::SetPitch(slow, 1);
-  AudioMixer::Update(0.1f);
+  Pass(0.1f);
   EXPECT_FALSE(AudioMixer::IsPlaying(slow));
 }
 
-TEST_F(AudioMixerTest, LoopingVoiceWrapsAround) {
+TEST_P(AudioMixerTest, LoopingVoiceWrapsAround) {
   VoiceId voice = AudioMixer::Play(&second_, 1, 1, true);
-  for (int i = 0; i < 10; ++i) AudioMixer::Update(0.35f);
+  for (int i = 0; i < 10; ++i) Pass(0.35f);
   ASSERT_TRUE(AudioMixer::IsPlaying(voice));
   auto voices = AudioMixer::Voices();
   ASSERT_EQ(voices.size(), 1u);
   EXPECT_TRUE(voices[0].loop);
-  EXPECT_NEAR(voices[0].position, 0.5f, 1e-3) << "3.5 s into a one second loop";
+  EXPECT_NEAR(voices[0].position, 0.5f, kSeconds) << "3.5 s into a one second loop";
 }
 
-TEST_F(AudioMixerTest, PausedVoiceHoldsItsPlace) {
+TEST_P(AudioMixerTest, PausedVoiceHoldsItsPlace) {
   VoiceId voice = AudioMixer::Play(&second_);
-  AudioMixer::Update(0.5f);
+  Pass(0.5f);
   AudioMixer::SetPaused(voice, true);
-  AudioMixer::Update(5.0f);
+  Pass(5.0f);
   ASSERT_TRUE(AudioMixer::IsPlaying(voice));
   EXPECT_TRUE(AudioMixer::Voices().at(0).paused);
-  EXPECT_NEAR(AudioMixer::Voices().at(0).position, 0.5f, 1e-3);
+  EXPECT_NEAR(AudioMixer::Voices().at(0).position, 0.5f, kSeconds);
   AudioMixer::SetPaused(voice, false);
-  AudioMixer::Update(0.6f);
+  Pass(0.6f);
   EXPECT_FALSE(AudioMixer::IsPlaying(voice));
 }
 
-TEST_F(AudioMixerTest, VolumeAndStopAreObservable) {
+TEST_P(AudioMixerTest, VolumeAndStopAreObservable) {
   VoiceId music = AudioMixer::Play(&second_, 0.3f, 1, true);
   VoiceId effect = AudioMixer::Play(&second_, 0.8f);
   auto voices = AudioMixer::Voices();
@@ -92,6 +123,8 @@ TEST_F(AudioMixerTest, VolumeAndStopAreObservable) {
   EXPECT_EQ(voices[0].id, music);
   EXPECT_EQ(voices[0].clip, "second");
   EXPECT_FLOAT_EQ(voices[0].volume, 0.3f);
+  EXPECT_FLOAT_EQ(voices[0].heard, 0.3f) << "a voice without a place is heard as loud as it plays";
+  EXPECT_FALSE(voices[0].placed);
   EXPECT_FLOAT_EQ(voices[1].volume, 0.8f);
 
   AudioMixer::SetVolume(music, 0.7f);
@@ -107,7 +140,7 @@ TEST_F(AudioMixerTest, VolumeAndStopAreObservable) {
   EXPECT_TRUE(AudioMixer::Voices().empty());
 }
 
-TEST_F(AudioMixerTest, NothingToPlayGivesNoVoice) {
+TEST_P(AudioMixerTest, NothingToPlayGivesNoVoice) {
   AudioClip empty = MakeClip("empty", 0);
   EXPECT_EQ(AudioMixer::Play(nullptr), kNoVoice);
   EXPECT_EQ(AudioMixer::Play(&empty), kNoVoice);
@@ -115,7 +148,7 @@ TEST_F(AudioMixerTest, NothingToPlayGivesNoVoice) {
   EXPECT_TRUE(AudioMixer::Voices().empty());
 }
 
-TEST_F(AudioMixerTest, ManyEffectsReuseVoicesButKeepTheMusic) {
+TEST_P(AudioMixerTest, ManyEffectsReuseVoicesButKeepTheMusic) {
   VoiceId music = AudioMixer::Play(&second_, 1, 1, true);
   std::vector<VoiceId> effects;
   for (int i = 0; i < 50; ++i) effects.push_back(AudioMixer::Play(&second_));
@@ -126,113 +159,168 @@ TEST_F(AudioMixerTest, ManyEffectsReuseVoicesButKeepTheMusic) {
   std::set<VoiceId> ids(effects.begin(), effects.end());
   EXPECT_EQ(ids.size(), effects.size()) << "ids are never reused";
   // Once the effects end, their voices are free again.
-  AudioMixer::Update(1.5f);
+  Pass(1.5f);
   ASSERT_EQ(AudioMixer::Voices().size(), 1u);
   EXPECT_NE(AudioMixer::Play(&second_), kNoVoice);
   EXPECT_EQ(AudioMixer::Voices().size(), 2u);
 }
 
-// ---- what the mix sounds like ------------------------------------------------------------------
-
-TEST_F(AudioMixerTest, MixScalesByVolumeOnBothChannels) {
-  AudioClip half = MakeClip("half", 4000, 44100, 16384);  // +0.5
-  AudioMixer::Play(&half, 0.5f);
-  std::vector<float> out(2 * 256, 99.0f);
-  AudioMixer::Mix(out, 44100);
-  for (float sample : out) ASSERT_NEAR(sample, 0.25f, 1e-4);
-
-  AudioMixer::SetMasterVolume(0.5f);
-  AudioMixer::Mix(out, 44100);
-  EXPECT_NEAR(out[0], 0.25f, 0.01f) << "a volume change ramps instead of jumping";
-  EXPECT_NEAR(out.back(), 0.125f, 1e-4);
+// A placed voice fades linearly between its near and far distance, scaled by its spatial blend.
+TEST_P(AudioMixerTest, PlacedVoiceFadesWithDistance) {
+  struct Case {
+    float distance, blend, heard;
+  };
+  for (Case c : {Case{0, 1, 1}, Case{1, 1, 1}, Case{6, 1, 0.5f}, Case{11, 1, 0}, Case{40, 1, 0},
+                 Case{6, 0.5f, 0.75f}, Case{40, 0.5f, 0.5f}, Case{40, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "distance " << c.distance << ", blend " << c.blend);
+    VoicePlace place;
+    place.position = {3 + c.distance, -2};
+    place.spatialBlend = c.blend;
+    place.minDistance = 1;
+    place.maxDistance = 11;
+    AudioMixer::SetListener({3, -2});
+    VoiceId voice = AudioMixer::Play(&second_, 0.8f, 1, true, &place);
+    ASSERT_TRUE(AudioMixer::Voices().at(0).placed);
+    EXPECT_NEAR(AudioMixer::Voices().at(0).heard, 0.8f * c.heard, 1e-5);
+    AudioMixer::Stop(voice);
+  }
 }
 
-TEST_F(AudioMixerTest, MixPlaysAtTheClipsOwnRateAndPitch) {
+TEST_P(AudioMixerTest, PlacedVoiceFollowsItsObjectAndTheListener) {
+  auto object = std::make_shared<SceneObject>();
+  object->SetPosition({10, 0, 0});
+  VoicePlace place;
+  place.follow = object.get();
+  place.minDistance = 0;
+  place.maxDistance = 20;
+  VoiceId voice = AudioMixer::Play(&second_, 1, 1, true, &place);
+  EXPECT_NEAR(AudioMixer::Voices().at(0).heard, 0.5f, 1e-5) << "starts where its object is";
+  object->SetPosition({15, 0, 0});
+  Pass(0.1f);
+  EXPECT_NEAR(AudioMixer::Voices().at(0).heard, 0.25f, 1e-5);
+  AudioMixer::SetListener({15, 0});
+  EXPECT_NEAR(AudioMixer::Voices().at(0).heard, 1.0f, 1e-5);
+  object.reset();
+  Pass(0.1f);
+  EXPECT_TRUE(AudioMixer::IsPlaying(voice)) << "a voice outlives the object it followed, where it was";
+  EXPECT_NEAR(AudioMixer::Voices().at(0).heard, 1.0f, 1e-5);
+}
+
+// ---- what the device plays ---------------------------------------------------------------------
+
+class AudioDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!AudioMixer::InitLoopback(kRate)) GTEST_SKIP() << "this OpenAL cannot play into memory";
+  }
+  void TearDown() override {
+    AudioMixer::SetMasterVolume(1);
+    AudioMixer::SetListener({});
+    AudioMixer::Shutdown();
+  }
+  // Left and right level of the last frame of the next `frames`, once volume ramps have settled.
+  static std::pair<float, float> Level(size_t frames = 1024) {
+    std::vector<float> out(2 * frames);
+    AudioMixer::Render(out);
+    AudioMixer::Render(out);
+    return {out[out.size() - 2], out.back()};
+  }
+  static float Loudness(std::pair<float, float> level) { return std::hypot(level.first, level.second); }
+
+  AudioClip half_ = MakeClip("half", 4 * kRate, kRate, 16384);  // +0.5, four seconds
+};
+
+TEST_F(AudioDeviceTest, VolumeAndMasterScaleWhatIsHeard) {
+  VoiceId voice = AudioMixer::Play(&half_, 1, 1, true);
+  auto full = Level();
+  EXPECT_NEAR(full.first, full.second, 1e-6) << "a voice without a place sits in the middle";
+  EXPECT_NEAR(Loudness(full), 0.5f, 0.01f);
+  AudioMixer::SetVolume(voice, 0.5f);
+  EXPECT_NEAR(Loudness(Level()), 0.25f, 0.005f);
+  AudioMixer::SetMasterVolume(0.5f);
+  EXPECT_NEAR(Loudness(Level()), 0.125f, 0.005f);
+}
+
+TEST_F(AudioDeviceTest, PlaysAtTheClipsOwnRateAndPitch) {
   struct Case {
     int clipRate;
     float pitch;
-    size_t framesHeard;  // a 100 sample clip, mixed at 44100
+    size_t framesHeard;  // a 100 sample clip, played at 44100
   };
   for (const Case& c :
        {Case{44100, 1, 100}, Case{22050, 1, 200}, Case{44100, 2, 50}, Case{88200, 0.5f, 100}}) {
     SCOPED_TRACE(testing::Message() << c.clipRate << " Hz at pitch " << c.pitch);
     AudioClip clip = MakeClip("short", 100, c.clipRate);
-    VoiceId voice = AudioMixer::Play(&clip, 1, c.pitch);
+    AudioMixer::Play(&clip, 1, c.pitch);
     std::vector<float> out(2 * 512);
-    AudioMixer::Mix(out, 44100);
+    AudioMixer::Render(out);
     size_t heard = 0;
-    while (heard < 512 && out[2 * heard] > 0.25f) ++heard;
-    EXPECT_NEAR(double(heard), double(c.framesHeard), 1.0);
-    EXPECT_FALSE(AudioMixer::IsPlaying(voice));
+    for (size_t frame = 0; frame < 512; ++frame) heard += out[2 * frame] > 0.15f;
+    EXPECT_NEAR(double(heard), double(c.framesHeard), 3.0);
+    AudioMixer::Update(0);
+    EXPECT_TRUE(AudioMixer::Voices().empty()) << "the device reported its end";
+    AudioMixer::ForgetClips();
   }
 }
 
-TEST_F(AudioMixerTest, StackedVoicesAreLimitedNotWrapped) {
-  AudioClip loud = MakeClip("loud", 4000, 44100, 24000);
-  for (int i = 0; i < 8; ++i) AudioMixer::Play(&loud);
-  std::vector<float> out(2 * 64);
-  AudioMixer::Mix(out, 44100);
-  for (float sample : out) {
-    ASSERT_LE(sample, 1.0f);
-    ASSERT_GT(sample, 0.9f);
-  }
+TEST_F(AudioDeviceTest, StackedVoicesAreLimitedNotWrapped) {
+  for (int i = 0; i < 8; ++i) AudioMixer::Play(&half_, 1.5f);
+  std::vector<float> out(2 * 4096);
+  AudioMixer::Render(out);
+  for (float sample : out) ASSERT_LE(std::abs(sample), 1.0001f);
+  EXPECT_GT(out.back(), 0.9f);
 }
 
-TEST_F(AudioMixerTest, PausedVoiceIsSilentInTheMix) {
-  AudioClip clip = MakeClip("clip", 44100, 44100);
-  VoiceId voice = AudioMixer::Play(&clip, 1, 1, true);
+TEST_F(AudioDeviceTest, PausedVoiceIsSilentAndResumes) {
+  VoiceId voice = AudioMixer::Play(&half_, 1, 1, true);
   AudioMixer::SetPaused(voice, true);
-  std::vector<float> out(2 * 256);
-  AudioMixer::Mix(out, 44100);  // fades out
-  AudioMixer::Mix(out, 44100);
-  for (float sample : out) ASSERT_EQ(sample, 0.0f);
-  EXPECT_TRUE(AudioMixer::IsPlaying(voice));
+  EXPECT_EQ(Loudness(Level()), 0.0f);
+  AudioMixer::SetPaused(voice, false);
+  EXPECT_NEAR(Loudness(Level()), 0.5f, 0.01f);
+}
+
+// The device fades placed voices as the bookkeeping says, and pans them to their side.
+TEST_F(AudioDeviceTest, PlacedVoicesSoundAsFarAsTheyAre) {
+  for (float x : {-8.0f, -3.0f, 0.0f, 2.0f, 6.0f, 10.0f, 30.0f}) {
+    SCOPED_TRACE(testing::Message() << "x " << x);
+    VoicePlace place;
+    place.position = {5 + x, 1};
+    place.minDistance = 1;
+    place.maxDistance = 11;
+    AudioMixer::SetListener({5, 1});
+    VoiceId voice = AudioMixer::Play(&half_, 1, 1, true, &place);
+    auto [left, right] = Level();
+    EXPECT_NEAR(Loudness({left, right}), 0.5f * AudioMixer::Voices().at(0).heard, 0.03f);
+    if (x >= 2 && x < 10) {
+      EXPECT_GT(right, 4 * left) << "to the right";
+    } else if (x <= -3) {
+      EXPECT_GT(left, 4 * right) << "to the left";
+    }
+    AudioMixer::Stop(voice);
+  }
 }
 
 // ---- the sound device ----------------------------------------------------------------------------
 
-class ScopedAudioDriver {
- public:
-  explicit ScopedAudioDriver(const char* driver) {
-    if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved_ = old;
-    setenv("SDL_AUDIODRIVER", driver, 1);
-  }
-  ~ScopedAudioDriver() {
-    if (saved_.empty())
-      unsetenv("SDL_AUDIODRIVER");
-    else
-      setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
-  }
-
- private:
-  std::string saved_;
-};
-
-TEST_F(AudioMixerTest, MissingDeviceFallsBackToSilent) {
-  ScopedAudioDriver driver("no_such_driver");
+TEST(AudioMixerDeviceTest, MissingDeviceFallsBackToSilent) {
   Log::SetQuiet(true);
   Log::Clear();
-  EXPECT_FALSE(AudioMixer::Init(false));
+  EXPECT_FALSE(AudioMixer::Init(false, "no such sound device"));
   Log::SetQuiet(false);
   EXPECT_TRUE(AudioMixer::IsSilent());
-  EXPECT_TRUE(Log::Contains("audio:"));
-  VoiceId voice = AudioMixer::Play(&second_);
+  EXPECT_TRUE(Log::Contains("audio: cannot open the sound device 'no such sound device'; sound is off"));
+  AudioClip second = MakeClip("second", 1000);
+  VoiceId voice = AudioMixer::Play(&second);
   AudioMixer::Update(1.1f);
   EXPECT_FALSE(AudioMixer::IsPlaying(voice)) << "the silent backend keeps time";
+  AudioMixer::Shutdown();
 }
 
-TEST_F(AudioMixerTest, DeviceBackendKeepsTheSameBookkeeping) {
-  ScopedAudioDriver driver("dummy");
-  if (!AudioMixer::Init(false)) GTEST_SKIP() << "SDL has no dummy audio driver here";
+TEST(AudioMixerDeviceTest, ShutdownEndsEveryVoice) {
+  if (!AudioMixer::InitLoopback(kRate)) GTEST_SKIP() << "this OpenAL cannot play into memory";
   EXPECT_FALSE(AudioMixer::IsSilent());
-  VoiceId music = AudioMixer::Play(&second_, 0.4f, 1, true);
-  VoiceId effect = AudioMixer::Play(&second_, 1.0f);
-  EXPECT_TRUE(AudioMixer::IsPlaying(music));
-  AudioMixer::SetVolume(music, 0.6f);
-  EXPECT_FLOAT_EQ(AudioMixer::Voices().at(0).volume, 0.6f);
-  AudioMixer::Stop(effect);
-  EXPECT_FALSE(AudioMixer::IsPlaying(effect));
-  EXPECT_EQ(AudioMixer::Voices().size(), 1u);
+  AudioClip second = MakeClip("second", 1000);
+  AudioMixer::Play(&second, 1, 1, true);
   AudioMixer::Shutdown();
   EXPECT_TRUE(AudioMixer::IsSilent());
   EXPECT_TRUE(AudioMixer::Voices().empty());

@@ -95,6 +95,7 @@ class InputActionsTest : public ::testing::Test {
     asset = std::move(*parsed);
   }
   void TearDown() override {
+    ActionMap::SetHeldObserver(nullptr);
     Input::Reset();
     ActionMap::ResetDispatch();
   }
@@ -466,6 +467,51 @@ TEST_F(InputActionsTest, CallbackContextNamesTheControl) {
 
 // ---- Control paths ----
 
+// What a recording writes: an action's name goes down with the first control that holds it and up with
+// the last, once however many copies hear it; scripted presses and unbound keys are not the player's input.
+TEST_F(InputActionsTest, HeldObserverReportsEachActionHoldOnce) {
+  auto first = EnabledCopy();
+  auto second = asset.Instantiate("PlayerControl");  // disabled copies count as well
+  Log log;
+  ActionMap::SetHeldObserver(
+      [&log](const std::string& action, bool down) { log.push_back(action + (down ? " down" : " up")); });
+  Frame([] { Input::InjectKey(SDL_SCANCODE_SPACE, true); });
+  Frame([] { Input::InjectGamepadButton(SDL_CONTROLLER_BUTTON_A, true); });
+  Frame([] { Input::InjectKey(SDL_SCANCODE_SPACE, false); });
+  EXPECT_EQ(log, (Log{"Jump down"})) << "the pad still holds Jump";
+  Frame([] { Input::InjectGamepadButton(SDL_CONTROLLER_BUTTON_A, false); });
+  EXPECT_EQ(log, (Log{"Jump down", "Jump up"}));
+
+  log.clear();
+  Frame([] {
+    Input::InjectKey(SDL_SCANCODE_D, true);
+    Input::InjectKey(SDL_SCANCODE_X, true);  // bound to nothing
+    ActionMap::InjectAction("Melee", true);
+    Input::InjectKey(SDL_SCANCODE_D, false);
+  });
+  Frame([] { Input::HandleEvent(KeyEvent(SDL_SCANCODE_D, true, 1)); });  // a repeat is no press
+  EXPECT_EQ(log, (Log{"D Right down", "D Right up"}));
+
+  ActionMap::SetHeldObserver(nullptr);
+  Frame([] { Input::InjectKey(SDL_SCANCODE_J, true); });
+  EXPECT_EQ(log.size(), 2u) << "no reports once the observer is gone";
+}
+
+TEST_F(InputActionsTest, AnyActionHeldCountsControlsAndScriptedPressesAlike) {
+  auto map = asset.Instantiate("PlayerControl");
+  EXPECT_FALSE(ActionMap::AnyActionHeld());
+  Frame([] { Input::InjectKey(SDL_SCANCODE_X, true); });
+  EXPECT_FALSE(ActionMap::AnyActionHeld()) << "a key bound to nothing";
+  Frame([] { Input::InjectKey(SDL_SCANCODE_SPACE, true); });
+  EXPECT_TRUE(ActionMap::AnyActionHeld());
+  Frame([] { Input::InjectKey(SDL_SCANCODE_SPACE, false); });
+  EXPECT_FALSE(ActionMap::AnyActionHeld());
+  Frame([] { ActionMap::InjectAction("Jump", true); });
+  EXPECT_TRUE(ActionMap::AnyActionHeld()) << "a replay's press holds as a key does";
+  Frame([] { ActionMap::InjectAction("Jump", false); });
+  EXPECT_FALSE(ActionMap::AnyActionHeld());
+}
+
 TEST(ControlPathTest, ReadsKeyboardAndGamepadPaths) {
   const std::pair<const char*, Control> cases[] = {
       {"<Keyboard>/j", Control::Key(SDL_SCANCODE_J)},
@@ -728,6 +774,28 @@ TEST(InputScriptTest, RefusesBadLinesWithFileAndLine) {
     EXPECT_FALSE(InputScript::Parse(c.text, "run.txt", error));
     EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
     EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+  }
+}
+
+TEST(InputScriptTest, FormattedEventsReadBackAsThemselves) {
+  std::vector<InputScript::Event> events(3);
+  events[0].frame = 12, events[0].action = "D Right", events[0].down = true;
+  events[1].frame = 12, events[1].kind = Kind::Pointer, events[1].position = {1279.25f, 0.1f};
+  events[2].frame = 400, events[2].action = "Power Skill";
+  std::string text;
+  for (const auto& e : events) text += InputScript::FormatEvent(e) + "\n";
+  EXPECT_EQ(text.substr(0, text.find('\n')), "12 D Right down");
+  std::string error;
+  auto script = InputScript::Parse(text, "run.txt", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->Events().size(), 3u);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const auto& got = script->Events()[i];
+    EXPECT_EQ(got.frame, events[i].frame);
+    EXPECT_EQ(got.kind, events[i].kind);
+    EXPECT_EQ(got.action, events[i].action);
+    EXPECT_EQ(got.position, events[i].position) << "positions keep every bit";
+    EXPECT_EQ(got.down, events[i].down);
   }
 }
 

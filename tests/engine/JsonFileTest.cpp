@@ -24,8 +24,8 @@ TEST(JsonFile, FaultsNameTheFileLineAndColumn) {
       {"", "data.json:1:0: not valid JSON: syntax error while parsing value - unexpected end of input"},
       {"{} {}", "data.json:1:4: not valid JSON: syntax error while parsing value - unexpected '{'"},
       {"\"\xff\"", "data.json:1:2: not valid JSON: syntax error while parsing value - invalid string"},
-      {std::string(100000, '['), "data.json: not valid JSON: nested deeper than 100 levels"},
-      {"{\"k\": " + std::string(5000, '[') + "}", "data.json: not valid JSON: nested deeper than 100 levels"},
+      {std::string(100000, '['), "data.json: not valid JSON: nested deeper than 512 levels"},
+      {"{\"k\": " + std::string(5000, '[') + "}", "data.json: not valid JSON: nested deeper than 512 levels"},
   };
   for (const Case& c : cases) {
     std::string error;

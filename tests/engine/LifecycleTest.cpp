@@ -165,3 +165,49 @@ TEST_F(LifecycleTest, KeptObjectsSurviveSceneChange) {
   EXPECT_EQ(Find("keep"), &keep);
   EXPECT_EQ(World::Get().active().name(), "Next");
 }
+
+TEST_F(LifecycleTest, AChildOfAKeptObjectMovesWithItsParentsScene) {
+  auto& kept = scene().CreateObject("kept");
+  World::Get().DontDestroyOnLoad(kept);
+  auto& levelThing = scene().CreateObject("thing");
+  auto& levelChild = scene().CreateObject("thing child", &levelThing);
+  levelThing.SetParent(&kept);
+  auto& keptChild = scene().CreateObject("kept child");
+  World::Get().DontDestroyOnLoad(keptChild);
+  auto& levelParent = scene().CreateObject("level parent");
+  keptChild.SetParent(&levelParent);
+  EXPECT_EQ(levelThing.scene(), kept.scene());
+  EXPECT_EQ(levelChild.scene(), kept.scene());
+  EXPECT_EQ(keptChild.scene(), &World::Get().active());
+  std::weak_ptr<SceneObject> survivor = levelThing.shared_from_this();
+  std::weak_ptr<SceneObject> gone = keptChild.shared_from_this();
+  World::Get().ReplaceActiveScene(std::make_unique<Scene>("Next", 1));
+  ASSERT_FALSE(survivor.expired());
+  EXPECT_TRUE(gone.expired()) << "a kept object under a level object unloads with the level";
+  ASSERT_EQ(kept.children().size(), 1u);
+  EXPECT_EQ(kept.children()[0]->name, "thing");
+}
+
+namespace {
+// Takes another object with it when it goes, as an enemy takes its health bar.
+class TakesAlong : public Component {
+ public:
+  ObjectRef other;
+  void OnDestroy() override {
+    if (other) Destroy(*other.get());
+  }
+};
+}  // namespace
+INKBLADE_COMPONENT(TakesAlong)
+
+TEST_F(LifecycleTest, DestructionStartedWhileDestroyingEndsInTheSameFrame) {
+  auto& first = scene().CreateObject("first");
+  auto& second = scene().CreateObject("second");
+  auto& third = scene().CreateObject("third");
+  first.AddComponent<TakesAlong>().other.Set(&second);
+  second.AddComponent<TakesAlong>().other.Set(&third);
+  StepWorld();
+  Destroy(first);
+  World::Get().FlushDestroyed();
+  EXPECT_TRUE(scene().objects().empty()) << "each destruction marked more; one flush ends them all";
+}

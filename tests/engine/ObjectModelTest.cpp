@@ -49,9 +49,39 @@ class Lamp : public Component {
     t.Op("Say", &Lamp::Say);
   }
 };
+// Declared checks and a base whose fields and operations a derived type inherits.
+class Bulb : public Component {
+ public:
+  int watts = 40;
+  const ObjectTemplate* glow = nullptr;
+  int flashes = 0;
+  void Flash() { ++flashes; }
+  static void Declare(TypeBuilder<Bulb>& t) {
+    t.Field("watts", &Bulb::watts).Min(1).Max(200);
+    t.Field("glow", &Bulb::glow).NotNull();
+    t.Op("Flash", &Bulb::Flash);
+  }
+};
+class ColouredBulb : public Bulb {
+ public:
+  Color colour;
+  static void Declare(TypeBuilder<ColouredBulb>& t) {
+    t.Inherit<Bulb>();
+    t.Field("colour", &ColouredBulb::colour);
+  }
+};
+
+// Never registered: it must still be updated, and said so.
+class Unlisted : public Component {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
 }  // namespace
 
 INKBLADE_COMPONENT(Lamp)
+INKBLADE_COMPONENT(Bulb)
+INKBLADE_COMPONENT(ColouredBulb)
 
 class ObjectModelTest : public testing_support::WorldTest {};
 
@@ -152,6 +182,29 @@ TEST_F(ObjectModelTest, TemplateErrorsNameFileObjectAndField) {
       {R"({"name":"A","layer":"Nowhere"})", "bad.json: object 'A': layer: unknown layer"},
       {R"({"name":"A","colour":1})", "bad.json: object 'A': unknown key 'colour'"},
       {R"({"name":"A","children":[{"template":"No/Such/Template"}]})", "unknown template 'No/Such/Template'"},
+      {R"({"name":7})", "bad.json: object '(root)': name: expected a string"},
+      {R"({"name":"A","children":[{"name":["B"]}]})", "bad.json: object 'A/#0': name: expected a string"},
+      // Whole numbers: a fraction, and values an int cannot hold (converting them would be undefined).
+      {R"({"name":"A","components":[{"type":"Lamp","count":2.5}]})",
+       "field 'count': expected a whole number, found 2.5"},
+      {R"({"name":"A","components":[{"type":"Lamp","count":3e9}]})", "field 'count': whole number 3000000000.0 is out of range"},
+      {R"({"name":"A","components":[{"type":"Lamp","count":18000000000000000000}]})",
+       "field 'count': whole number 18000000000000000000 is out of range"},
+      {R"({"name":"A","components":[{"type":"Lamp","count":22000000000000000000}]})",
+       "field 'count': whole number 2.2e+19 is out of range"},
+      {R"({"name":"A","components":[{"type":"Lamp","steps":[1,1e30]}]})", "field 'steps': [1]: whole number"},
+      {R"({"name":"A","components":[{"type":"Lamp","brightness":1e300}]})",
+       "field 'brightness': number 1e+300 is too large"},
+      {R"({"name":"A","components":[{"type":"Lamp","size":[1,1e300]}]})", "field 'size': number 1e+300"},
+      {R"({"name":"A","components":[{"type":"Lamp","mood":7}]})",
+       "field 'mood': no value 7; expected one of: Calm (0) Angry (1)"},
+      // Declared checks.
+      {R"({"name":"A","components":[{"type":"Bulb","watts":0}]})",
+       "component 'Bulb': field 'watts': must be at least 1, found 0"},
+      {R"({"name":"A","components":[{"type":"Bulb","watts":500}]})", "field 'watts': must be at most 200, found 500"},
+      {R"({"name":"A","components":[{"type":"ColouredBulb","watts":-3}]})",
+       "component 'ColouredBulb': field 'watts': must be at least 1"},
+      {R"({"name":"A","components":[{"type":"Bulb","glow":null}]})", "component 'Bulb': field 'glow': must be set"},
   };
   Log::SetQuiet(true);
   for (const auto& c : cases) {
@@ -185,4 +238,56 @@ TEST_F(ObjectModelTest, InstantiateUnderParentKeepsWorldPlacement) {
   EXPECT_EQ(o->parent(), &parent);
   EXPECT_NEAR(o->position().x, 12, 1e-5);
   EXPECT_NEAR(o->position().y, 3, 1e-5);
+}
+
+TEST_F(ObjectModelTest, InheritedFieldsAndOperationsReachTheDerivedType) {
+  nlohmann::json data = R"({"name":"A","components":[{"type":"ColouredBulb","watts":60,"colour":"#ff0000"}]})"_json;
+  std::vector<std::string> errors;
+  auto t = Templates::FromJson(data, "bulb.json", errors);
+  ASSERT_TRUE(t->valid) << (errors.empty() ? "" : errors[0]);
+  SceneObject* o = Instantiate(*t, {0, 0, 0});
+  auto* bulb = o->GetComponent<ColouredBulb>();
+  ASSERT_NE(bulb, nullptr);
+  EXPECT_EQ(bulb->watts, 60);
+  EXPECT_FLOAT_EQ(bulb->colour.r, 1);
+  EXPECT_EQ(o->SendMessage("Flash"), 1);
+  EXPECT_EQ(bulb->flashes, 1);
+}
+
+TEST_F(ObjectModelTest, AnUnregisteredTypeStillUpdatesAndIsReported) {
+  Log::SetQuiet(true);
+  auto& o = scene().CreateObject("o");
+  auto& c = o.AddComponent<Unlisted>();
+  testing_support::StepWorld();
+  testing_support::StepWorld();
+  Log::SetQuiet(false);
+  EXPECT_EQ(c.updates, 2);
+  EXPECT_TRUE(Log::Contains("is not registered"));
+  EXPECT_EQ(TypeRegistry::Find(c.type()->name), nullptr) << "data cannot name it";
+}
+
+TEST_F(ObjectModelTest, AnArgumentOfTheWrongKindIsReportedOnce) {
+  auto& o = scene().CreateObject("o");
+  auto& lamp = o.AddComponent<Lamp>();
+  Log::SetQuiet(true);
+  o.SendMessage("SetCount", std::string("7"));
+  o.SendMessage("SetCount", std::string("8"));
+  o.SendMessage("SetCount", 2.0f);  // a number for a number is fine
+  Log::SetQuiet(false);
+  EXPECT_EQ(lamp.lastInt, 2);
+  int reports = 0;
+  for (const auto& line : Log::Kept()) reports += line.text.find("'SetCount' of 'Lamp' takes an int") != std::string::npos;
+  EXPECT_EQ(reports, 1);
+}
+
+TEST_F(ObjectModelTest, AnObjectIsNeverParentedUnderItsOwnChild) {
+  auto& a = scene().CreateObject("a");
+  auto& b = scene().CreateObject("b", &a);
+  auto& c = scene().CreateObject("c", &b);
+  a.SetParent(&c);
+  EXPECT_EQ(a.parent(), nullptr);
+  EXPECT_EQ(c.parent(), &b);
+  ASSERT_EQ(a.children().size(), 1u);
+  a.SetParent(&a);
+  EXPECT_EQ(a.parent(), nullptr);
 }

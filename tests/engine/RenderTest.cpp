@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine//render/Camera.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/base/Time.h"
 #include "engine/object/Object.h"
 #include "engine/object/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"

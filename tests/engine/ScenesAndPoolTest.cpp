@@ -11,10 +11,20 @@
 #include "engine/object/Pool.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Template.h"
+#include "engine/object/TypeRegistry.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
+
+namespace {
+class TemplateHolder : public Component {
+ public:
+  const ObjectTemplate* spawn = nullptr;
+  static void Declare(TypeBuilder<TemplateHolder>& t) { t.Field("spawn", &TemplateHolder::spawn); }
+};
+}  // namespace
+INKBLADE_COMPONENT(TemplateHolder)
 
 class ScenesAndPoolTest : public testing_support::WorldTest {
  protected:
@@ -131,4 +141,39 @@ TEST_F(ScenesAndPoolTest, PoolReusesDeactivatedInstances) {
   EXPECT_FALSE(c->activeSelf());
   EXPECT_EQ(c->position(), (Vec3{5, 6, 0}));
   EXPECT_EQ(Pool::Count(*dust), 2);
+}
+
+TEST_F(ScenesAndPoolTest, TemplatesThatContainThemselvesAreRefusedWithTheChain) {
+  Write("templates/Fx/Ping.json", R"({"name":"Ping","children":[{"template":"Fx/Pong"}]})");
+  Write("templates/Fx/Pong.json", R"({"name":"Pong","children":[{"template":"Fx/Ping"}]})");
+  Write("templates/Fx/Self.json", R"({"name":"Self","children":[{"template":"Fx/Self"}]})");
+  // A field naming its own template is no nesting: a spawner may spawn copies of itself.
+  Write("templates/Fx/Spawner.json",
+        R"({"name":"Spawner","components":[{"type":"TemplateHolder","spawn":"Fx/Spawner"}]})");
+  Log::SetQuiet(true);
+  EXPECT_EQ(Templates::Get("Fx/Ping"), nullptr);
+  EXPECT_TRUE(Log::Contains("template: 'Fx/Ping' would contain itself (Fx/Ping > Fx/Pong > Fx/Ping)"));
+  EXPECT_EQ(Templates::Get("Fx/Self"), nullptr);
+  EXPECT_TRUE(Log::Contains("'Fx/Self' would contain itself (Fx/Self > Fx/Self)"));
+  const ObjectTemplate* spawner = Templates::Get("Fx/Spawner");
+  Log::SetQuiet(false);
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_NE(Instantiate(*spawner, {0, 0, 0}), nullptr);
+}
+
+TEST_F(ScenesAndPoolTest, DeepNestingIsRefusedNotOverflowed) {
+  for (int i = 0; i < 200; ++i)
+    Write("templates/Fx/Deep" + std::to_string(i) + ".json",
+          R"({"name":"D","children":[{"template":"Fx/Deep)" + std::to_string(i + 1) + R"("}]})");
+  Write("templates/Fx/Deep200.json", R"({"name":"Bottom"})");
+  std::string children = R"({"name":"Bottom"})";
+  // Deep enough for the object limit, within the file reader's own nesting limit (which refuses deeper files).
+  for (int i = 0; i < 100; ++i) children = R"({"name":"N","children":[)" + children + "]}";
+  Write("templates/Fx/Tall.json", children);
+  Log::SetQuiet(true);
+  EXPECT_EQ(Templates::Get("Fx/Deep0"), nullptr);
+  EXPECT_TRUE(Log::Contains("templates nested deeper than 64"));
+  EXPECT_EQ(Templates::Get("Fx/Tall"), nullptr);
+  EXPECT_TRUE(Log::Contains("objects nested deeper than 64"));
+  Log::SetQuiet(false);
 }

@@ -294,13 +294,10 @@ TEST_F(RouterTest, ControlGroupsFollowHidingHidingZonesAndDialogues) {
 }
 
 // A talk zone as far as the router knows it: something answering "TriggerButtonAction".
-class TalkZoneProbe : public engine::Component {
+class TalkZoneProbe : public engine::Component, public ITalkZone {
  public:
   int triggered = 0;
-  void TriggerButtonAction() { ++triggered; }
-  static void Declare(engine::TypeBuilder<TalkZoneProbe>& t) {
-    t.Op("TriggerButtonAction", &TalkZoneProbe::TriggerButtonAction);
-  }
+  void TriggerButtonAction() override { ++triggered; }
 };
 INKBLADE_COMPONENT(TalkZoneProbe)
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine//base/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/ConvexParts.h"
 #include "engine/tiled/TileColliders.h"
 #include "engine/tiled/TiledMap.h"
@@ -522,11 +522,11 @@ TEST(TiledMapErrors, InlineMapsNameTheFieldAtFault) {
       {"class nested past the limit",
        [](Json& m) {
          std::string deep = R"([{"name": "c", "type": "class", "value": )";
-         for (int i = 0; i < 200; ++i) deep += R"({"a": )";
-         deep += "1" + std::string(200, '}') + "}]";
+         for (int i = 0; i < 1000; ++i) deep += R"({"a": )";
+         deep += "1" + std::string(1000, '}') + "}]";
          m["properties"] = Json::parse(deep);
        },
-       "not valid JSON: nested deeper than 100 levels"},
+       "not valid JSON: nested deeper than 512 levels"},
   };
   for (const auto& c : cases) {
     Json map = InlineMap();

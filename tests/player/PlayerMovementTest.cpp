@@ -7,6 +7,7 @@
 #include "PlayerScene.h"
 #include "core/GameManager.h"
 #include "core/LevelMapType.h"
+#include "engine/object/Object.h"
 #include "engine/object/SaveStore.h"
 #include "engine/render/Camera.h"
 #include "player/DamageInterfaces.h"
@@ -158,6 +159,30 @@ TEST_F(WallSlideTest, SlidesOnlyWhileFalling) {
   Frame(dt);
   EXPECT_GE(p.velocity.y, -p.wallSlideSpeedHold) << "pushing into the wall slides slowly";
   EXPECT_EQ(p.anim->GetBool("isWall"), true);
+}
+
+TEST_F(WallSlideTest, AMovingWallCarriesItsRiderWhoKeepsItsOwnShapeAndOutlivesIt) {
+  // A wall drawn big (scaled) must not stretch its rider; moving it carries the rider along; switching it
+  // off or destroying it leaves the rider where it is, alive.
+  auto& wall = Box({0.76f, 0}, {1, 40}, "StickWall");
+  wall.SetLocalScale({1, 1.5f, 1});
+  Player& p = Slider(5, 6);
+  RunUntil([&] { return p.wallSliding; }, 2);
+  ASSERT_TRUE(p.wallSliding);
+  EXPECT_EQ(p.gameObject().parent(), nullptr) << "riding is not parenting";
+  EXPECT_NEAR(p.gameObject().LocalToWorld().Determinant(), 1, 1e-5) << "the rider keeps its own scale";
+  float y = p.gameObject().position().y;
+  wall.SetPosition(wall.position() + engine::Vec3{0, 0.5f, 0});
+  Frame(dt);
+  EXPECT_GT(p.gameObject().position().y, y + 0.3f) << "the wall's rise carried the rider up";
+  wall.SetActive(false);
+  Frame(dt);
+  EXPECT_TRUE(p.gameObject().activeInHierarchy());
+  engine::Destroy(wall);
+  Frame(dt);
+  Frame(dt);
+  EXPECT_TRUE(p.gameObject().activeInHierarchy()) << "the rider outlives the wall";
+  EXPECT_FALSE(p.wallSliding);
 }
 
 TEST_F(WallSlideTest, NoSlidingWithoutPermission) {

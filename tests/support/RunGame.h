@@ -28,9 +28,9 @@ inline std::filesystem::path TempDir(const std::string& name) {
   return dir;
 }
 
-/// Runs `inkblade args...` with its own save folder; adds --state-out when `withState`.
-inline GameRun RunGame(std::vector<std::string> args, const std::filesystem::path& dir,
-                       bool withState = true) {
+/// Runs `inkblade args...`, with its own save folder when `ownSaveDir`; adds --state-out when `withState`.
+inline GameRun RunGame(std::vector<std::string> args, const std::filesystem::path& dir, bool withState = true,
+                       bool ownSaveDir = true) {
   GameRun run;
   auto stateFile = dir / "state.json";
   auto outFile = dir / "output.txt";
@@ -41,7 +41,7 @@ inline GameRun RunGame(std::vector<std::string> args, const std::filesystem::pat
     all.push_back("--state-out");
     all.push_back(stateFile.string());
   }
-  if (std::find(args.begin(), args.end(), "--save-dir") == args.end()) {
+  if (ownSaveDir && std::find(args.begin(), args.end(), "--save-dir") == args.end()) {
     all.push_back("--save-dir");
     all.push_back((dir / "save").string());
   }

@@ -10,9 +10,12 @@
 #include <thread>
 
 #include "engine/app/CommandLineValues.h"
+#include "engine/app/FixedStepClock.h"
+#include "engine/app/ReplaySession.h"
 #include "engine/app/StateDump.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoundCache.h"
 #include "engine/base/DataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -26,6 +29,7 @@
 #include "engine/object/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/UiEvents.h"
@@ -42,6 +46,7 @@ struct AppState {
   bool quit = false;
   float physicsAccumulator = 0;
   int frame = 0;
+  bool drawThisFrame = true;  // a window that catches up on several steps draws only the last
 };
 AppState& App() {
   static AppState s;
@@ -62,6 +67,7 @@ void PumpEvents() {
 void DeliverScriptedInput(int frame) {
   if (!App().script) return;
   for (const auto& ev : App().script->EventsAt(frame)) {
+    ReplaySession::Scripted(ev);
     if (ev.kind == InputScript::Event::Kind::Action)
       ActionMap::InjectAction(ev.action, ev.down);
     else
@@ -69,10 +75,10 @@ void DeliverScriptedInput(int frame) {
   }
 }
 
-// A window shows every frame; a headless run draws only the frames it takes pictures of.
+// A window shows the last frame of each batch of steps; a headless run only the frames it takes pictures of.
 bool FrameIsSeen() {
   const auto& o = App().options;
-  if (!o.headless) return true;
+  if (!o.headless && App().drawThisFrame) return true;
   for (const auto& shot : o.screenshots)
     if (shot.first == App().frame) return true;
   return false;
@@ -119,6 +125,7 @@ void Application::RunFrame(float realSeconds) {
     UiRenderer::Render();
     Graphics::Present();
   }
+  if (Camera* camera = Camera::main()) AudioMixer::SetListener(camera->gameObject().position().xy());
   AudioMixer::Update(realSeconds);
   ++App().frame;
 }
@@ -144,6 +151,8 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       o.fullscreen = true;
     } else if (a == "--check-levels") {
       o.checkLevels = true;
+    } else if (a == "--list-types") {
+      o.listTypes = true;
     } else if (a == "--fixed-dt") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
@@ -197,12 +206,19 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       auto v = need(i, a);
       if (!v) return std::nullopt;
       o.dataDirs.emplace_back(*v);
+    } else if (a == "--record" || a == "--replay") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      (a == "--record" ? o.recordFile : o.replayFile) = *v;
+    } else if (a == "--replay-update") {
+      o.replayUpdate = true;
     } else {
       error = "unknown argument '" + a + "' (see --help)";
       return std::nullopt;
     }
   }
   if (!o.help && !CheckLaunchOptions(o, error)) return std::nullopt;
+  if (!ReplaySession::Prepare(o, error)) return std::nullopt;
   return o;
 }
 
@@ -222,6 +238,10 @@ std::string Application::Usage(const std::string& program) {
   --input FILE           play input actions from FILE (lines: FRAME ACTION down|up)
   --screenshot-at F:P    write frame F to the PNG file P (repeatable)
   --state-out FILE       write the end state as JSON to FILE
+  --list-types           list the component types the game knows, and exit
+  --record FILE          write the run's input, settings and state checks to FILE, a replay
+  --replay FILE          play a replay with its settings (flags given win); exit 1 where it drifts
+  --replay-update        with --replay: rewrite the replay's checks after an intended change
   --help                 show this text
 )";
 }
@@ -234,16 +254,18 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
   roots.push_back(builtInAssets);
   Resources::SetRoots(roots);
   AudioLibrary::SetRoots(roots);
-  Random::Seed(options.seed.value_or(
-      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count())));
+  AudioLibrary::SetCacheFolders(AudioLibrary::BakedFolder(), SoundCache::UserFolder(gameName));
+  // The seed is settled here so that a recording can write it down.
+  App().options.seed = options.seed.value_or(
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Random::Seed(*App().options.seed);
   Time::Reset();
 
   if (options.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
-  Uint32 flags =
-      SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options.headless ? 0u : SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+  // Sound goes through OpenAL (AudioMixer), not SDL.
+  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options.headless ? 0u : SDL_INIT_VIDEO);
   if (SDL_Init(flags) != 0) {
     Log::Error(std::string("cannot start SDL: ") + SDL_GetError());
     return false;
@@ -263,47 +285,53 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
       return false;
     }
   }
-  auto store = DataFolder::StoreFile(gameName, options.saveDir);
-  if (!SaveStore::Open(store))
-    Log::Warning("progress will not be saved this time: cannot open " + store.string());
-  AudioMixer::Init(options.headless);
+  if (!ReplaySession::KeepsProgressInMemory(options)) {
+    auto store = DataFolder::StoreFile(gameName, options.saveDir);
+    if (!SaveStore::Open(store))
+      Log::Warning("progress will not be saved this time: cannot open " + store.string());
+  }
+  if (std::string error; !ReplaySession::Start(App().options, gameName, error)) {
+    Log::Error(error);
+    return false;
+  }
   GraphicsConfig graphics;
   graphics.headless = options.headless;
   graphics.fullscreen = options.fullscreen;
   if (!Graphics::Init(graphics)) return false;
+  if (!options.headless) {  // the window shows a frame at once, before the sound device and the scenes
+    Graphics::Clear(Color{0, 0, 0, 1});
+    Graphics::Present();
+  }
+  AudioMixer::Init(options.headless);
   SceneManager::LoadBuildList();
   return true;
 }
 
 int Application::Run() {
   const auto& o = App().options;
-  float fixed = o.fixedDt.value_or(0);
-  if (o.headless && fixed == 0) fixed = 1.0f / 60.0f;
-  auto last = std::chrono::steady_clock::now();
-  bool outputFailed = false;  // a run asked for a picture or a state it did not get has failed
-  while (!App().quit && (o.frames < 0 || App().frame < o.frames)) {
-    int frame = App().frame;
-    float dt = fixed;
-    if (dt == 0) {
-      auto now = std::chrono::steady_clock::now();
-      dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-      last = now;
-    }
-    RunFrame(dt);
-    for (const auto& [at, file] : o.screenshots)
-      if (at == frame && !Graphics::SaveScreenshot(file)) {
-        Log::Error("could not write the screenshot " + file);
-        outputFailed = true;
-      }
-    if (!o.headless && Time::targetFrameRate() > 0) {
-      // vsync usually paces the loop; this caps it where vsync is off.
-      auto budget = std::chrono::duration<float>(1.0f / float(Time::targetFrameRate()));
-      auto spent = std::chrono::steady_clock::now() - last;
-      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  const float step = o.Step();
+  FixedStepClock clock(step);
+  bool ok = true, outputFailed = false;
+  auto running = [&] { return ok && !App().quit && (o.frames < 0 || App().frame < o.frames); };
+  while (running()) {
+    // Headless runs go as fast as they can; a window simulates the steps that real time paid for.
+    const int due = o.headless ? 1 : clock.StepsDue();
+    if (due == 0) clock.WaitForStep();
+    for (int i = 0; i < due && running(); ++i) {
+      const int frame = App().frame;
+      App().drawThisFrame = i + 1 == due;
+      RunFrame(step);
+      for (const auto& [at, file] : o.screenshots)
+        if (at == frame && !Graphics::SaveScreenshot(file)) {
+          Log::Error("could not write the screenshot " + file);
+          outputFailed = true;  // a run asked for a picture it did not get has failed
+        }
+      ok = ReplaySession::EndFrame(App().frame);
     }
   }
-  if (!o.stateOut.empty() && !StateDump::Write(o.stateOut)) outputFailed = true;
-  return outputFailed ? 1 : 0;
+  ok = ReplaySession::Finish(App().frame) && ok;
+  if (!o.stateOut.empty() && !StateDump::Write(o.stateOut)) return 1;
+  return ok && !outputFailed ? 0 : 1;
 }
 
 void Application::Shutdown() {

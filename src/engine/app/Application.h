@@ -26,7 +26,14 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> saveDir;
   std::vector<std::filesystem::path> dataDirs;
   bool checkLevels = false;
+  bool listTypes = false;
   bool help = false;
+  std::string recordFile;     ///< --record: write the run's input and checks here
+  std::string replayFile;     ///< --replay: play this recording and compare its checks
+  bool replayUpdate = false;  ///< --replay-update: rewrite the replay's checks instead of comparing them
+
+  /// Seconds of one simulation step, windowed or headless.
+  float Step() const { return fixedDt.value_or(1.0f / 60.0f); }
 };
 
 class Application {

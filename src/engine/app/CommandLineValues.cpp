@@ -98,6 +98,8 @@ bool CheckLaunchOptions(const LaunchOptions& o, std::string& error) {
     if (!IsFolder("--data-dir", folder, error)) return false;
   if (o.saveDir && !CanBeFolder("--save-dir", *o.saveDir, error)) return false;
   if (!o.stateOut.empty() && !IsWritableFile("--state-out", o.stateOut, error)) return false;
+  if (!o.recordFile.empty() && !IsWritableFile("--record", o.recordFile, error)) return false;
+  if (!o.replayFile.empty() && !IsReadableFile("--replay", o.replayFile, error)) return false;
   for (const auto& [frame, file] : o.screenshots) {
     if (!IsWritableFile("--screenshot-at", file, error)) return false;
     if (o.frames >= 0 && frame >= o.frames) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoundCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/base/Log.h"
 
@@ -15,10 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The build renders the shipped sounds into this folder (see the audio lines of the engine's CMake file).
+#ifndef INKBLADE_BAKED_SOUNDS
+#define INKBLADE_BAKED_SOUNDS ""
+#endif
+
 struct Library {
   std::mutex mutex;
   std::vector<fs::path> roots;
   std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips;  // nullptr: known to be bad
+  fs::path bakedFolder = INKBLADE_BAKED_SOUNDS;
+  fs::path cacheFolder;
+  bool cacheFailed = false;  // warned once; not tried again this run
 };
 
 Library& TheLibrary() {
@@ -42,6 +51,27 @@ std::string RootList(const std::vector<fs::path>& roots) {
   return text;
 }
 
+// The samples of a description file: from the build's folder of rendered sounds, else from the player's
+// cache, else synthesized now and kept in the player's cache for the next start.
+std::optional<RenderedSound> Render(const fs::path& file, std::string& error) {
+  auto description = Synth::ReadDescription(file, error);
+  if (!description) return std::nullopt;
+  const uint64_t key = SoundCache::Key(*description);
+  Library& library = TheLibrary();
+  for (const fs::path* folder : {&library.bakedFolder, &library.cacheFolder})
+    if (!folder->empty())
+      if (auto cached = SoundCache::Load(*folder, key)) return cached;
+  auto rendered = Synth::Render(*description, error, file.string());
+  if (rendered && !library.cacheFolder.empty() && !library.cacheFailed) {
+    std::string why;
+    if (!SoundCache::Store(library.cacheFolder, key, *rendered, why)) {
+      Log::Warning("sound cache: " + why + "; sounds will be made again at the next start");
+      library.cacheFailed = true;
+    }
+  }
+  return rendered;
+}
+
 std::unique_ptr<AudioClip> Load(const std::string& name, const std::vector<fs::path>& roots) {
   if (std::string why = AudioLibrary::CheckName(name); !why.empty()) {
     Log::Error("sound '" + name + "': " + why);
@@ -56,7 +86,7 @@ std::unique_ptr<AudioClip> Load(const std::string& name, const std::vector<fs::p
       return nullptr;
     }
     std::string error;
-    auto rendered = Synth::RenderFile(file, error);
+    auto rendered = Render(file, error);
     if (!rendered) {
       Log::Error(error);
       return nullptr;
@@ -75,7 +105,7 @@ std::unique_ptr<AudioClip> Load(const std::string& name, const std::vector<fs::p
 }  // namespace
 
 void AudioLibrary::SetRoots(std::vector<std::filesystem::path> assetRoots) {
-  AudioMixer::StopAll();
+  AudioMixer::ForgetClips();
   Library& library = TheLibrary();
   std::lock_guard lock(library.mutex);
   library.roots = std::move(assetRoots);
@@ -88,6 +118,18 @@ const AudioClip* AudioLibrary::Get(const std::string& name) {
   auto found = library.clips.find(name);
   if (found == library.clips.end()) found = library.clips.emplace(name, Load(name, library.roots)).first;
   return found->second.get();
+}
+
+void AudioLibrary::SetCacheFolders(std::filesystem::path baked, std::filesystem::path player) {
+  Library& library = TheLibrary();
+  std::lock_guard lock(library.mutex);
+  library.bakedFolder = std::move(baked);
+  library.cacheFolder = std::move(player);
+  library.cacheFailed = false;
+}
+
+std::filesystem::path AudioLibrary::BakedFolder() {
+  return INKBLADE_BAKED_SOUNDS;
 }
 
 std::vector<std::string> AudioLibrary::ListAll() {

@@ -1,37 +1,34 @@
 #include "engine/audio/AudioMixer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
-#include <mutex>
+#include <memory>
+#include <optional>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OpenAlDevice.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
-
-constexpr int kDeviceRate = 44100;
-constexpr int kDeviceFrames = 512;  // about 12 ms: also the length of volume ramps and stop fades
 
 struct Voice {
   VoiceId id = kNoVoice;
   const AudioClip* clip = nullptr;
   float volume = 1, pitch = 1;
   bool loop = false, paused = false;
-  bool stopping = false;  // fading out on the device; no longer listed
   bool finished = false;
-  double position = 0;  // in clip samples
-  float gain = 0;       // gain applied at the end of the last mixed block
+  double position = 0;  // seconds into the clip; kept here on the silent backend only
+  std::optional<VoicePlace> place;
+  unsigned source = 0;  // the device's source; 0 on the silent backend
 };
 
 struct Mixer {
-  std::mutex mutex;
   std::vector<Voice> voices;  // oldest first
   VoiceId nextId = 1;
   float master = 1;
-  SDL_AudioDeviceID device = 0;
+  Vec2 listener;
+  std::unique_ptr<OpenAlDevice> device;
 };
 
 Mixer& TheMixer() {
@@ -41,144 +38,101 @@ Mixer& TheMixer() {
 
 Voice* Find(Mixer& mixer, VoiceId id) {
   for (auto& voice : mixer.voices)
-    if (voice.id == id && !voice.stopping && !voice.finished) return &voice;
+    if (voice.id == id && !voice.finished) return &voice;
   return nullptr;
 }
 
+void Release(Mixer& mixer, Voice& voice) {
+  if (voice.source != 0 && mixer.device) mixer.device->Stop(voice.source);
+  voice.source = 0;
+  voice.finished = true;
+}
+
 void RemoveEnded(Mixer& mixer) {
+  for (auto& voice : mixer.voices)
+    if (!voice.finished && voice.source != 0 && mixer.device->HasEnded(voice.source)) Release(mixer, voice);
   std::erase_if(mixer.voices, [](const Voice& voice) { return voice.finished; });
 }
 
-// Room for one more voice: drops a fading voice, else the oldest one-shot, else the oldest.
+// Room for one more voice: the oldest one-shot makes way, else the oldest loop.
 void MakeRoom(Mixer& mixer) {
   if (int(mixer.voices.size()) < AudioMixer::kMaxVoices) return;
   auto victim =
-      std::find_if(mixer.voices.begin(), mixer.voices.end(), [](const Voice& v) { return v.stopping; });
-  if (victim == mixer.voices.end())
-    victim = std::find_if(mixer.voices.begin(), mixer.voices.end(), [](const Voice& v) { return !v.loop; });
+      std::find_if(mixer.voices.begin(), mixer.voices.end(), [](const Voice& v) { return !v.loop; });
   if (victim == mixer.voices.end()) victim = mixer.voices.begin();
+  Release(mixer, *victim);
   mixer.voices.erase(victim);
 }
 
-float TargetGain(const Mixer& mixer, const Voice& voice) {
-  return voice.paused || voice.stopping ? 0.0f : voice.volume * mixer.master;
+// The fade of a placed voice at the listener: full up to the near distance, then linear down to
+// 1 - blend at the far distance and beyond. The device's linear clamped distance model with the
+// blend as rolloff factor computes the same.
+float DistanceGain(const VoicePlace& place, Vec2 listener) {
+  float far = std::max(place.maxDistance, place.minDistance + 1e-3f);
+  float distance = std::clamp(Vec2::Distance(place.position, listener), place.minDistance, far);
+  return std::clamp(1.0f - place.spatialBlend * (distance - place.minDistance) / (far - place.minDistance),
+                    0.0f, 1.0f);
 }
 
-// Moves `voice` on by `samples` clip samples; returns false when a one-shot ran off its end.
-bool Advance(Voice& voice, double samples) {
-  const double length = double(voice.clip->samples.size());
-  voice.position += samples;
+VoicePlace Checked(VoicePlace place) {
+  place.spatialBlend = std::clamp(place.spatialBlend, 0.0f, 1.0f);
+  place.minDistance = std::max(place.minDistance, 0.0f);
+  place.maxDistance = std::max(place.maxDistance, place.minDistance + 1e-3f);
+  if (SceneObject* object = place.follow.get()) place.position = object->position().xy();
+  return place;
+}
+
+// Moves a silent voice on; false when a one-shot ran off its end.
+bool Advance(Voice& voice, double seconds) {
+  const double length = voice.clip->Length();
+  voice.position += seconds;
   if (voice.position < length) return true;
   if (!voice.loop) return false;
   voice.position = std::fmod(voice.position, length);
   return true;
 }
 
-float SampleAt(const Voice& voice) {
-  const auto& samples = voice.clip->samples;
-  size_t index = size_t(voice.position);
-  float fraction = float(voice.position - double(index));
-  float a = samples[index];
-  float b = index + 1 < samples.size() ? samples[index + 1] : (voice.loop ? samples[0] : 0.0f);
-  return (a + (b - a) * fraction) * (1.0f / 32768.0f);
-}
-
-void MixVoice(const Mixer& mixer, Voice& voice, std::span<float> out, int outputRate) {
-  const size_t frames = out.size() / 2;
-  const float from = voice.gain, to = TargetGain(mixer, voice);
-  if (from == 0 && to == 0) {
-    voice.finished = voice.stopping;
-    return;
+bool OpenWith(std::unique_ptr<OpenAlDevice> device, const std::string& error) {
+  if (!device) {
+    Log::Warning("audio: " + error + "; sound is off");
+    return false;
   }
-  const double step = double(voice.pitch) * voice.clip->sampleRate / outputRate;
-  for (size_t frame = 0; frame < frames; ++frame) {
-    float gain = from + (to - from) * float(frame + 1) / float(frames);
-    float sample = SampleAt(voice) * gain;
-    out[2 * frame] += sample;
-    out[2 * frame + 1] += sample;
-    if (!Advance(voice, step)) {
-      voice.finished = true;
-      break;
-    }
-  }
-  voice.gain = to;
-  if (voice.stopping) voice.finished = true;
-}
-
-// Gentle limiter: untouched below 0.8, then eases towards 1 so stacked effects never wrap.
-float Limit(float sample) {
-  float size = std::abs(sample);
-  if (size <= 0.8f) return sample;
-  return std::copysign(0.8f + 0.2f * std::tanh((size - 0.8f) / 0.2f), sample);
-}
-
-void DeviceCallback(void*, Uint8* stream, int bytes) {
-  AudioMixer::Mix(std::span<float>(reinterpret_cast<float*>(stream), size_t(bytes) / sizeof(float)),
-                  kDeviceRate);
-}
-
-SDL_AudioDeviceID OpenDevice() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("audio: no sound system (") + SDL_GetError() + "); sound is off");
-    return 0;
-  }
-  SDL_AudioSpec wanted{};
-  wanted.freq = kDeviceRate;
-  wanted.format = AUDIO_F32SYS;
-  wanted.channels = 2;
-  wanted.samples = kDeviceFrames;
-  wanted.callback = DeviceCallback;
-  SDL_AudioSpec obtained{};
-  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device == 0) {
-    Log::Warning(std::string("audio: cannot open the sound device (") + SDL_GetError() + "); sound is off");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  return device;
+  Mixer& mixer = TheMixer();
+  mixer.device = std::move(device);
+  mixer.device->SetListener(mixer.listener, mixer.master);
+  return true;
 }
 
 }  // namespace
 
-bool AudioMixer::Init(bool silent) {
+bool AudioMixer::Init(bool silent, const char* device) {
   Shutdown();
   if (silent) return false;
-  SDL_AudioDeviceID device = OpenDevice();
-  if (device == 0) return false;
-  {
-    Mixer& mixer = TheMixer();
-    std::lock_guard lock(mixer.mutex);
-    mixer.device = device;
-  }
-  SDL_PauseAudioDevice(device, 0);
-  return true;
+  std::string error;
+  auto opened = OpenAlDevice::Open(device, error);
+  return OpenWith(std::move(opened), error);
+}
+
+bool AudioMixer::InitLoopback(int sampleRate) {
+  Shutdown();
+  std::string error;
+  auto opened = OpenAlDevice::OpenLoopback(sampleRate, error);
+  return OpenWith(std::move(opened), error);
 }
 
 void AudioMixer::Shutdown() {
-  Mixer& mixer = TheMixer();
-  SDL_AudioDeviceID device;
-  {
-    std::lock_guard lock(mixer.mutex);
-    device = mixer.device;
-    mixer.device = 0;
-  }
-  // Closing waits for the device thread, which takes the lock: so never close while holding it.
-  if (device != 0) {
-    SDL_CloseAudioDevice(device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
   StopAll();
+  TheMixer().device.reset();
 }
 
 bool AudioMixer::IsSilent() {
-  Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
-  return mixer.device == 0;
+  return TheMixer().device == nullptr;
 }
 
-VoiceId AudioMixer::Play(const AudioClip* clip, float volume, float pitch, bool loop) {
+VoiceId AudioMixer::Play(const AudioClip* clip, float volume, float pitch, bool loop,
+                         const VoicePlace* place) {
   if (clip == nullptr || clip->samples.empty() || clip->sampleRate <= 0) return kNoVoice;
   Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
   RemoveEnded(mixer);
   MakeRoom(mixer);
   Voice voice;
@@ -187,90 +141,120 @@ VoiceId AudioMixer::Play(const AudioClip* clip, float volume, float pitch, bool 
   voice.volume = std::clamp(volume, 0.0f, 4.0f);
   voice.pitch = std::clamp(pitch, 0.05f, 8.0f);
   voice.loop = loop;
-  voice.gain = TargetGain(mixer, voice);
-  mixer.voices.push_back(voice);
-  return voice.id;
+  if (place) voice.place = Checked(*place);
+  if (mixer.device) {
+    voice.source =
+        mixer.device->Start(*clip, voice.volume, voice.pitch, loop, voice.place ? &*voice.place : nullptr);
+    if (voice.source == 0) {
+      Log::Warning("audio: the device could not play '" + clip->name + "'");
+      return kNoVoice;
+    }
+  }
+  mixer.voices.push_back(std::move(voice));
+  return mixer.voices.back().id;
 }
 
 void AudioMixer::Stop(VoiceId id) {
   Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
-  if (Voice* voice = Find(mixer, id)) {
-    voice->stopping = true;
-    voice->finished = mixer.device == 0;
-  }
+  if (Voice* voice = Find(mixer, id)) Release(mixer, *voice);
   RemoveEnded(mixer);
 }
 
 void AudioMixer::StopAll() {
   Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
+  for (auto& voice : mixer.voices) Release(mixer, voice);
   mixer.voices.clear();
 }
 
 void AudioMixer::SetVolume(VoiceId id, float volume) {
   Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
-  if (Voice* voice = Find(mixer, id)) voice->volume = std::clamp(volume, 0.0f, 4.0f);
+  Voice* voice = Find(mixer, id);
+  if (!voice) return;
+  voice->volume = std::clamp(volume, 0.0f, 4.0f);
+  if (voice->source) mixer.device->SetGain(voice->source, voice->volume);
 }
 
 void AudioMixer::SetPitch(VoiceId id, float pitch) {
   Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
-  if (Voice* voice = Find(mixer, id)) voice->pitch = std::clamp(pitch, 0.05f, 8.0f);
+  Voice* voice = Find(mixer, id);
+  if (!voice) return;
+  voice->pitch = std::clamp(pitch, 0.05f, 8.0f);
+  if (voice->source) mixer.device->SetPitch(voice->source, voice->pitch);
 }
 
 void AudioMixer::SetPaused(VoiceId id, bool paused) {
   Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
-  if (Voice* voice = Find(mixer, id)) voice->paused = paused;
+  Voice* voice = Find(mixer, id);
+  if (!voice) return;
+  voice->paused = paused;
+  if (voice->source) mixer.device->SetPaused(voice->source, paused);
 }
 
 bool AudioMixer::IsPlaying(VoiceId id) {
-  Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
-  return Find(mixer, id) != nullptr;
+  return Find(TheMixer(), id) != nullptr;
 }
 
 void AudioMixer::SetMasterVolume(float volume) {
   Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
   mixer.master = std::clamp(volume, 0.0f, 1.0f);
+  if (mixer.device) mixer.device->SetListener(mixer.listener, mixer.master);
+}
+
+void AudioMixer::SetListener(Vec2 position) {
+  Mixer& mixer = TheMixer();
+  if (mixer.listener.x == position.x && mixer.listener.y == position.y) return;
+  mixer.listener = position;
+  if (mixer.device) mixer.device->SetListener(mixer.listener, mixer.master);
 }
 
 void AudioMixer::Update(float unscaledDeltaTime) {
   Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
-  if (mixer.device == 0 && unscaledDeltaTime > 0) {
-    for (auto& voice : mixer.voices) {
-      if (voice.paused || voice.finished) continue;
-      voice.finished = !Advance(voice, double(unscaledDeltaTime) * voice.pitch * voice.clip->sampleRate);
+  for (auto& voice : mixer.voices) {
+    if (voice.finished) continue;
+    if (voice.place && voice.place->follow) {
+      Vec2 now = voice.place->follow->position().xy();
+      if (voice.source && (now.x != voice.place->position.x || now.y != voice.place->position.y))
+        mixer.device->SetPosition(voice.source, now);
+      voice.place->position = now;
     }
+    if (voice.source == 0 && !voice.paused && unscaledDeltaTime > 0)
+      voice.finished = !Advance(voice, double(unscaledDeltaTime) * voice.pitch);
   }
   RemoveEnded(mixer);
 }
 
 std::vector<VoiceInfo> AudioMixer::Voices() {
   Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
   std::vector<VoiceInfo> infos;
   for (const auto& voice : mixer.voices) {
-    if (voice.stopping || voice.finished) continue;
-    infos.push_back({voice.id, voice.clip->name, voice.volume, voice.pitch, voice.loop, voice.paused,
-                     float(voice.position / voice.clip->sampleRate)});
+    if (voice.finished) continue;
+    VoiceInfo info;
+    info.id = voice.id;
+    info.clip = voice.clip->name;
+    info.volume = voice.volume;
+    info.heard = voice.place ? voice.volume * DistanceGain(*voice.place, mixer.listener) : voice.volume;
+    info.pitch = voice.pitch;
+    info.loop = voice.loop;
+    info.paused = voice.paused;
+    info.placed = voice.place.has_value();
+    info.position = voice.source ? mixer.device->Seconds(voice.source) : float(voice.position);
+    infos.push_back(std::move(info));
   }
   return infos;
 }
 
-void AudioMixer::Mix(std::span<float> out, int outputRate) {
-  std::fill(out.begin(), out.end(), 0.0f);
-  if (outputRate <= 0 || out.size() < 2) return;
+void AudioMixer::Render(std::span<float> out) {
   Mixer& mixer = TheMixer();
-  std::lock_guard lock(mixer.mutex);
-  for (auto& voice : mixer.voices)
-    if (!voice.finished) MixVoice(mixer, voice, out, outputRate);
-  RemoveEnded(mixer);
-  for (float& sample : out) sample = Limit(sample);
+  if (mixer.device)
+    mixer.device->Render(out);
+  else
+    std::fill(out.begin(), out.end(), 0.0f);
+}
+
+void AudioMixer::ForgetClips() {
+  Mixer& mixer = TheMixer();
+  StopAll();
+  if (mixer.device) mixer.device->ForgetClips();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // A sound source on a scene object: one clip, looping or not, with volume, mute and pitch; PlayOneShot
-// overlaps short effects on top. Clip fields in data name a sound description (assets/sounds/NAME.json).
+// overlaps short effects on top. With a spatial blend above 0 it is heard from its object, fading over
+// its range as the listener moves away. Clip fields in data name a sound description
+// (assets/sounds/NAME.json).
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -27,6 +29,13 @@ class AudioSource : public Component {
   float volume = 1;
   float pitch = 1;
   bool mute = false;
+  /// 0: heard the same everywhere; 1: heard from the object, silent beyond maxDistance; between: fades
+  /// only part way.
+  float spatialBlend = 0;
+  /// World units: full volume up to minDistance, fading linearly until maxDistance (which must lie
+  /// beyond it; a bad range is reported and mended).
+  float minDistance = 1;
+  float maxDistance = 20;
 
   void Play();
   void Stop();
@@ -50,6 +59,9 @@ class AudioSource : public Component {
 
  private:
   float EffectiveVolume() const { return mute ? 0.f : volume; }
+  VoiceId Start(const AudioClip* c, float voiceVolume, bool voiceLoop);
+  VoicePlace Place();
+  bool rangeChecked_ = false;  // a bad range is reported once per source
   VoiceId voice_ = kNoVoice;
 };
 

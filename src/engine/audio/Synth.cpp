@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "engine/base/JsonFile.h"
-#include "engine/base/TextFile.h"
 
 namespace engine {
 namespace {
@@ -802,8 +801,12 @@ std::optional<RenderedSound> Synth::Render(const nlohmann::json& description, st
   return std::nullopt;
 }
 
+std::optional<nlohmann::json> Synth::ReadDescription(const std::filesystem::path& file, std::string& error) {
+  return ReadJsonFile(file, error);
+}
+
 std::optional<RenderedSound> Synth::RenderFile(const std::filesystem::path& file, std::string& error) {
-  auto description = ReadJsonFile(file, error);
+  auto description = ReadDescription(file, error);
   if (!description) return std::nullopt;
   return Render(*description, error, file.string());
 }

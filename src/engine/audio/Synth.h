@@ -1,8 +1,9 @@
 #pragma once
 // The sound synthesizer: turns a JSON sound description into 16-bit mono samples.
 //
-// The game ships no recorded audio. Every clip in assets/sounds/<name>.json is a description
-// rendered at load time. Times are in seconds, frequencies in Hz, volumes in 0..1.
+// The game ships no recorded audio. Every clip in assets/sounds/<name>.json is a description, rendered
+// by the build (or once at first use) and kept as samples (SoundCache.h). Times are in seconds,
+// frequencies in Hz, volumes in 0..1.
 //
 // A clip
 //   {
@@ -97,6 +98,10 @@ class Synth {
   /// e.g. "assets/sounds/jump.json: voices[1].waveform: unknown waveform 'sqare'".
   static std::optional<RenderedSound> Render(const nlohmann::json& description, std::string& error,
                                              std::string_view source = "sound");
+
+  /// Reads a description file without rendering it; nullopt with `error` set when it cannot be read or
+  /// is not JSON.
+  static std::optional<nlohmann::json> ReadDescription(const std::filesystem::path& file, std::string& error);
 
   /// Reads and renders a description file; JSON syntax errors are reported like field errors.
   static std::optional<RenderedSound> RenderFile(const std::filesystem::path& file, std::string& error);

@@ -10,11 +10,11 @@ namespace engine {
 
 /// Containers nested deeper than this are refused, so no reader that walks the data recursively can run
 /// out of stack on a hostile file. Real data nests a handful of levels.
-inline constexpr int kMaxJsonDepth = 100;
+inline constexpr int kMaxJsonDepth = 512;
 
 /// The data in `text` (comments allowed), or nullopt with `error` set to
 /// "<shown>:<line>:<column>: not valid JSON: <why>" for every fault the parser finds, numbers too large
-/// for a double (1e390) included, or "<shown>: not valid JSON: nested deeper than 100 levels".
+/// for a double (1e390) included, or "<shown>: not valid JSON: nested deeper than 512 levels".
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view shown, std::string& error);
 
 /// The file read and parsed as by ParseJson; a file that cannot be read gives "<shown>: cannot be read".

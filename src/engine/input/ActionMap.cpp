@@ -178,6 +178,7 @@ struct Dispatcher {
   // What is held as far as dispatched events tell; new copies start from it.
   std::vector<bool> held = std::vector<bool>(kControlCount, false);
   std::set<std::string, std::less<>> scriptedHeld;
+  ActionMap::HeldObserver heldObserver;
 };
 
 Dispatcher& D() {
@@ -315,14 +316,49 @@ void ActionMap::ResetDispatch() {
   }
 }
 
+bool ActionMap::AnyActionHeld() {
+  for (const ActionMap* map : D().live)
+    for (const auto& action : map->actions)
+      if (action->Held()) return true;
+  return false;
+}
+
+void ActionMap::SetHeldObserver(HeldObserver observer) {
+  D().heldObserver = std::move(observer);
+}
+
+void ActionMap::ReportHeldChanges(Control control, bool down) {
+  const Dispatcher& d = D();
+  std::vector<std::string_view> names;  // of the actions bound to `control`, once each
+  for (const ActionMap* map : d.live)
+    for (const auto& action : map->actions)
+      for (const Binding& binding : action->bindings)
+        if (binding.control == control && std::find(names.begin(), names.end(), action->name) == names.end())
+          names.push_back(action->name);
+  auto heldByAnother = [&](std::string_view actionName) {
+    for (const ActionMap* map : d.live)
+      for (const auto& action : map->actions)
+        if (action->name == actionName)
+          for (const Binding& binding : action->bindings)
+            if (binding.control != control && d.held[binding.control.Index()]) return true;
+    return false;
+  };
+  // The views point into live actions: the observer only takes notes and destroys no copy.
+  for (std::string_view actionName : names)
+    if (!heldByAnother(actionName)) d.heldObserver(std::string(actionName), down);
+}
+
 void ActionMap::Deliver(const Item& item) {
   Dispatcher& d = D();
-  if (!item.scripted)
+  if (!item.scripted) {
+    const bool changed = d.held[item.control.Index()] != item.down;
     d.held[item.control.Index()] = item.down;
-  else if (item.down)
+    if (changed && d.heldObserver) ReportHeldChanges(item.control, item.down);
+  } else if (item.down) {
     d.scriptedHeld.insert(item.action);
-  else
+  } else {
     d.scriptedHeld.erase(item.action);
+  }
   std::vector<std::uint64_t> serials;
   for (const ActionMap* map : d.live) serials.push_back(map->serial);
   for (std::uint64_t serial : serials) DeliverToCopy(serial, item);

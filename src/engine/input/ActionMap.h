@@ -169,12 +169,24 @@ class ActionMap {
   /// Forgets the queued scripted presses and what the dispatcher believes is held (use with Input::Reset).
   static void ResetDispatch();
 
+  /// True while an action of a live copy is held, by a control or a scripted press. Unlike Input::AnyKey,
+  /// it means the same in a player's run and in a replay of it, which presses the actions by name.
+  static bool AnyActionHeld();
+
+  /// Called with an action's name when a control makes it held (no other control bound to that name in a
+  /// live copy was held) or lets it go (the last such control went up). Scripted presses are not reported.
+  /// This is what a recording of a player's run writes down: the same names, pressed by a script, replay
+  /// it. An empty function stops the reports.
+  using HeldObserver = std::function<void(const std::string& actionName, bool down)>;
+  static void SetHeldObserver(HeldObserver observer);
+
  private:
   struct Item;
   static void Deliver(const Item& item);
   static void DeliverToCopy(std::uint64_t serial, const Item& item);
   static void Raise(std::uint64_t serial, std::size_t actionIndex, ActionPhase phase, const Item& item);
   static ActionMap* FindLive(std::uint64_t serial);
+  static void ReportHeldChanges(Control control, bool down);
 
   std::string name;
   std::vector<std::unique_ptr<InputAction>> actions;

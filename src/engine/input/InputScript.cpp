@@ -126,6 +126,21 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
   return Parse(*text, path, error);
 }
 
+std::string InputScript::FormatEvent(const Event& event) {
+  std::string line = std::to_string(event.frame) + " ";
+  if (event.kind == Event::Kind::Action) {
+    line += event.action;
+  } else {
+    char number[32];
+    line += "pointer";
+    for (float coordinate : {event.position.x, event.position.y}) {
+      auto end = std::to_chars(number, number + sizeof number, coordinate).ptr;
+      line += " " + std::string(number, end);
+    }
+  }
+  return line + (event.down ? " down" : " up");
+}
+
 std::vector<InputScript::Event> InputScript::EventsAt(int frame) const {
   auto first = std::lower_bound(events.begin(), events.end(), frame,
                                 [](const Event& e, int f) { return e.frame < f; });

@@ -38,6 +38,9 @@ class InputScript {
   static std::optional<InputScript> Parse(std::string_view text, const std::string& fileNameForErrors,
                                           std::string& error);
 
+  /// The line that Parse reads back as `event` (without its line number or a newline).
+  static std::string FormatEvent(const Event& event);
+
   /// The events of one frame, in file order.
   std::vector<Event> EventsAt(int frame) const;
   /// All events, in file order (so by frame).

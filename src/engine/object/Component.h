@@ -92,7 +92,8 @@ class Component : public std::enable_shared_from_this<Component> {
   int lateUpdateSlot_ = -1;
 };
 
-/// A reference to a component that knows when the component (or its object) is gone.
+/// A reference to a component that knows when the component (or its object) is gone: what a member or a
+/// sequence keeps across frames (see the handle rule in ObjectRef.h).
 template <class T>
 class Ref {
  public:

@@ -1,6 +1,9 @@
 #include "engine/object/FieldCodec.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 namespace detail {
@@ -27,25 +30,57 @@ std::string JsonKindName(const nlohmann::json& v) {
   }
 }
 
+bool ReadFloat(const nlohmann::json& v, float& out, std::string& error) {
+  if (!v.is_number()) return error = "expected a number, found " + JsonKindName(v), false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    return error = "number " + v.dump() + " is too large", false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool ReadFloats(const nlohmann::json& v, float* out, int count, std::string& error, const char* what) {
-  if (v.is_object()) {
-    static const char* const kNames[] = {"x", "y", "z"};
-    for (int i = 0; i < count; ++i) {
-      auto it = v.find(kNames[i]);
-      if (it == v.end() || !it->is_number()) return error = std::string("expected ") + what, false;
-      out[i] = it->get<float>();
-    }
-    return true;
-  }
-  if (!v.is_array() || int(v.size()) != count) return error = std::string("expected ") + what, false;
+  static const char* const kNames[] = {"x", "y", "z"};
+  if (!v.is_object() && (!v.is_array() || int(v.size()) != count))
+    return error = std::string("expected ") + what, false;
   for (int i = 0; i < count; ++i) {
-    if (!v[i].is_number()) return error = std::string("expected ") + what, false;
-    out[i] = v[i].get<float>();
+    auto it = v.is_object() ? v.find(kNames[i]) : v.end();
+    if (v.is_object() && it == v.end()) return error = std::string("expected ") + what, false;
+    const nlohmann::json& item = v.is_object() ? *it : v[i];
+    if (!item.is_number()) return error = std::string("expected ") + what, false;
+    if (!ReadFloat(item, out[i], error)) return false;
   }
   return true;
 }
 
 }  // namespace detail
+
+bool FieldCodec<int>::Read(const nlohmann::json& v, int& out, std::string& error) {
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+      return error = "whole number " + v.dump() + " is out of range", false;
+    return out = static_cast<int>(v.get<std::uint64_t>()), true;
+  }
+  if (v.is_number_integer()) {
+    auto i = v.get<long long>();
+    if (i < INT32_MIN || i > INT32_MAX) return error = "whole number " + v.dump() + " is out of range", false;
+    return out = static_cast<int>(i), true;
+  }
+  if (v.is_number_float()) {
+    // 3.0 is a whole number; 2.5 is not. Range first: converting a double outside int's range is undefined.
+    double d = v.get<double>();
+    if (!std::isfinite(d) || d < INT32_MIN || d > INT32_MAX)
+      return error = "whole number " + v.dump() + " is out of range", false;
+    if (std::trunc(d) != d) return error = "expected a whole number, found " + v.dump(), false;
+    return out = static_cast<int>(d), true;
+  }
+  error = "expected a whole number, found " + detail::JsonKindName(v);
+  return false;
+}
+
+bool FieldCodec<float>::Read(const nlohmann::json& v, float& out, std::string& error) {
+  return detail::ReadFloat(v, out, error);
+}
 
 bool FieldCodec<Color>::Read(const nlohmann::json& v, Color& out, std::string& error) {
   if (v.is_string()) {

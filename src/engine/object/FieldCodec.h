@@ -26,6 +26,8 @@ concept FieldCodecResolves = requires(T& v, SceneObject& root, std::string& e) {
 namespace detail {
 std::string JsonKindName(const nlohmann::json& v);
 bool ReadFloats(const nlohmann::json& v, float* out, int count, std::string& error, const char* what);
+/// A JSON number as a finite float; false (with `error`) for anything else, or one too large for a float.
+bool ReadFloat(const nlohmann::json& v, float& out, std::string& error);
 
 /// Reads a resource named by a string (null for none) through `find(name, error)`, which returns
 /// nullptr and sets `error` when there is no such resource. `what` names the expected string.
@@ -54,28 +56,14 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<int> {
   static std::string Kind() { return "int"; }
-  static bool Read(const nlohmann::json& v, int& out, std::string& error) {
-    if (v.is_number_integer()) {
-      auto i = v.get<long long>();
-      if (i < INT32_MIN || i > INT32_MAX) return error = "integer out of range", false;
-      return out = int(i), true;
-    }
-    if (v.is_number_float() && v.get<double>() == double(static_cast<long long>(v.get<double>())))
-      return out = int(v.get<double>()), true;
-    error = "expected a whole number, found " + detail::JsonKindName(v);
-    return false;
-  }
+  static bool Read(const nlohmann::json& v, int& out, std::string& error);
   static nlohmann::json Write(int v) { return v; }
 };
 
 template <>
 struct FieldCodec<float> {
   static std::string Kind() { return "float"; }
-  static bool Read(const nlohmann::json& v, float& out, std::string& error) {
-    if (v.is_number()) return out = v.get<float>(), true;
-    error = "expected a number, found " + detail::JsonKindName(v);
-    return false;
-  }
+  static bool Read(const nlohmann::json& v, float& out, std::string& error);
   static nlohmann::json Write(float v) { return v; }
 };
 
@@ -156,7 +144,14 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
       for (const auto& [name, value] : EnumNames<E>::entries) error += " " + name;
       return false;
     }
-    if (v.is_number_integer()) return out = static_cast<E>(v.get<int>()), true;
+    if (v.is_number_integer()) {
+      for (const auto& [name, value] : EnumNames<E>::entries)
+        if (static_cast<long long>(value) == v.get<long long>()) return out = value, true;
+      error = "no value " + v.dump() + "; expected one of:";
+      for (const auto& [name, value] : EnumNames<E>::entries)
+        error += " " + name + " (" + std::to_string(static_cast<long long>(value)) + ")";
+      return false;
+    }
     error = "expected a name, found " + detail::JsonKindName(v);
     return false;
   }

@@ -1,6 +1,12 @@
 #pragma once
 // A reference to a scene object that knows when the object is gone. In data it is written as a path
 // of names below the template's root ("CheckWallUp", "Body/Hand"; "" for the root itself).
+//
+// The handle rule: anything that outlives the call that found it (a member, a static `Instance`, a
+// local of a timed sequence kept across a wait, a pooled projectile's target, a rider's carrier) holds
+// an ObjectRef or a Ref<T> (Component.h), never a raw pointer. Objects are destroyed at the end of a
+// frame and whole scenes at a scene change, so a raw pointer kept past a frame can point at freed memory;
+// a handle reads as empty instead. A raw pointer is fine for the length of one call.
 #include <memory>
 #include <string>
 

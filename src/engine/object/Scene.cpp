@@ -34,6 +34,17 @@ void Scene::Unregister(SceneObject* object) {
   std::erase_if(objects_, [object](const auto& o) { return o.get() == object; });
 }
 
+void Scene::MoveSubtree(SceneObject& root, Scene& to) {
+  std::vector<SceneObject*> subtree;
+  root.CollectSubtree(subtree);
+  for (auto* o : subtree) {
+    auto keep = o->shared_from_this();
+    Unregister(o);
+    o->scene_ = &to;
+    to.objects_.push_back(std::move(keep));
+  }
+}
+
 void Scene::Clear() {
   if (clearing_) return;
   clearing_ = true;

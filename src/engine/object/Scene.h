@@ -35,6 +35,8 @@ class Scene {
   friend class SceneObject;
   void Register(const std::shared_ptr<SceneObject>& object);
   void Unregister(SceneObject* object);
+  /// Hands `root` and everything under it to `to`, which then owns and unloads them.
+  void MoveSubtree(SceneObject& root, Scene& to);
 
   std::string name_;
   int buildIndex_;

@@ -71,6 +71,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (p == this) return;  // never under its own child
   Vec3 world = position();
   if (parent_) std::erase(parent_->children_, this);
+  // A child lives in its parent's scene: under an object kept across scene changes it is kept too, and
+  // under an object of the level it is unloaded with the level (so no parent keeps a freed child).
+  if (newParent && scene_ && newParent->scene_ && newParent->scene_ != scene_)
+    scene_->MoveSubtree(*this, *newParent->scene_);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) SetPosition(world);
@@ -146,7 +150,7 @@ void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
-  if (!c.type_) c.type_ = TypeRegistry::Find(typeid(c));
+  if (!c.type_) c.type_ = &TypeRegistry::For(c);
   components_.push_back(std::shared_ptr<Component>(std::move(component)));
   if (scene_ && activeInHierarchy_) {
     c.awakened_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <utility>
 
 #include "engine/base/JsonFile.h"
 #include "engine/base/Layers.h"
@@ -21,7 +22,13 @@ struct Source {
 struct Library {
   std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>> cache;
   std::vector<Source> sources;
+  std::vector<std::string> loading;  // paths being loaded, outermost first
+  int objectDepth = 0;                // of the object being compiled, in the file being compiled
 };
+
+// Deeper than this, a template's objects or its chain of nested templates is refused: real content stays
+// far below it, and the recursive build would otherwise run out of stack.
+constexpr int kMaxNesting = 64;
 Library& Lib() {
   static Library lib;
   return lib;
@@ -149,6 +156,16 @@ std::shared_ptr<SceneObject> BuildNode(const TemplateNode& node, const std::stri
   return object;
 }
 
+// "A > B > A" when `path` is being loaded (so nesting it now would nest it in itself); empty otherwise.
+std::string LoadingChain(const std::string& path) {
+  const auto& loading = Lib().loading;
+  auto first = std::find(loading.begin(), loading.end(), path);
+  if (first == loading.end()) return {};
+  std::string chain;
+  for (auto it = first; it != loading.end(); ++it) chain += *it + " > ";
+  return chain + path;
+}
+
 }  // namespace
 
 bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where, const std::string& path,
@@ -158,7 +175,18 @@ bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where,
     errors.push_back(Where(where, path) + ": expected an object");
     return false;
   }
-  std::string name = data.value("name", std::string());
+  int& depth = Lib().objectDepth;
+  if (depth >= kMaxNesting) {
+    errors.push_back(Where(where, path) + ": objects nested deeper than " + std::to_string(kMaxNesting));
+    return false;
+  }
+  struct Deeper {
+    int& depth;
+    explicit Deeper(int& d) : depth(++d) {}
+    ~Deeper() { --depth; }
+  } deeper(depth);
+  auto nameIt = data.find("name");
+  std::string name = nameIt != data.end() && nameIt->is_string() ? nameIt->get<std::string>() : std::string();
   std::string at = Where(where, path.empty() ? (name.empty() ? "(root)" : name) : path);
   static const char* const kKeys[] = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
                                       "scale", "components", "children", "template", "overrides", "comment"};
@@ -172,8 +200,19 @@ bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where,
     if (!t.is_string()) {
       errors.push_back(at + ": template: expected a template path");
     } else {
-      out.nested = Templates::Get(t.get<std::string>());
-      if (!out.nested) errors.push_back(at + ": template: unknown template '" + t.get<std::string>() + "'");
+      std::string nestedPath = t.get<std::string>();
+      std::string cycle = LoadingChain(nestedPath);
+      if (!cycle.empty()) {
+        errors.push_back(at + ": template: '" + nestedPath + "' would contain itself (" + cycle + ")");
+      } else if (static_cast<int>(Lib().loading.size()) >= kMaxNesting) {
+        errors.push_back(at + ": template: templates nested deeper than " + std::to_string(kMaxNesting));
+      } else {
+        out.nested = Templates::Get(nestedPath);
+        if (!out.nested)
+          errors.push_back(at + ": template: " +
+                           (Lib().cache.count(nestedPath) ? "template '" + nestedPath + "' was refused"
+                                                          : "unknown template '" + nestedPath + "'"));
+      }
     }
   }
   if (auto it = data.find("name"); it != data.end()) {
@@ -224,8 +263,10 @@ bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where,
     else
       for (size_t i = 0; i < it->size(); ++i) {
         const auto& childData = (*it)[i];
-        std::string childName =
-            childData.is_object() ? childData.value("name", "#" + std::to_string(i)) : "?";
+        std::string childName = "#" + std::to_string(i);
+        if (childData.is_object())
+          if (auto n = childData.find("name"); n != childData.end() && n->is_string())
+            childName = n->get<std::string>();
         TemplateNode child;
         std::string base = path.empty() ? (name.empty() ? std::string() : name) : path;
         if (Compile(childData, where, base.empty() ? childName : base + "/" + childName, child, errors))
@@ -326,6 +367,8 @@ const ObjectTemplate* Load(std::string_view path, bool reportMissing) {
   ObjectTemplate& t = *slot;
   t.path = std::string(path);
   t.loading = true;
+  lib.loading.push_back(t.path);
+  int outerDepth = std::exchange(lib.objectDepth, 0);
   std::vector<std::string> errors;
   bool found = false;
   if (auto file = Resources::Find("templates", path, ".json")) {
@@ -347,6 +390,8 @@ const ObjectTemplate* Load(std::string_view path, bool reportMissing) {
     }
   }
   t.loading = false;
+  lib.loading.pop_back();
+  lib.objectDepth = outerDepth;
   for (const auto& e : errors) Log::Error(e);
   if (!found) {
     // Not remembered: a later Get must still report it, and a file added later is found.

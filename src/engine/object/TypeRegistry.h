@@ -1,12 +1,15 @@
 #pragma once
 // Component types, their designer-set fields and their named operations, declared once per type:
 //
-//   class Spikes : public engine::Component {
+//   class Spikes : public Hazard {
 //    public:
 //     int damage = 10;
+//     const ObjectTemplate* hitEffect = nullptr;
 //     void Arm();
 //     static void Declare(engine::TypeBuilder<Spikes>& t) {
-//       t.Field("damage", &Spikes::damage);
+//       t.Inherit<Hazard>();                       // Hazard's own fields and operations
+//       t.Field("damage", &Spikes::damage).Min(0);  // data giving -5 is refused, naming the field
+//       t.Field("hitEffect", &Spikes::hitEffect).NotNull();
 //       t.Op("Arm", &Spikes::Arm);
 //     }
 //   };
@@ -15,6 +18,7 @@
 // The declaration serves loading from data (with errors that name the field), named operations
 // ("SendMessage", animation events, buttons) and tools.
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,11 +45,68 @@ struct FieldInfo {
   std::function<void(Component&, SceneObject& root, std::string& error)> resolve;
   /// The current value as data.
   std::function<nlohmann::json(const Component&)> read;
+  /// Declared checks of values from data: numbers (each number of a list too) within [min, max]; with
+  /// notNull, no null reference or empty string.
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool notNull = false;
+};
+
+namespace detail {
+std::string FormatNumber(double v);
+
+template <class V>
+struct IsList : std::false_type {};
+template <class V>
+struct IsList<std::vector<V>> : std::true_type {};
+
+/// Whether `v` passes the checks `field` declares; otherwise false with `error`.
+template <class V>
+bool CheckDeclared(const V& v, const FieldInfo& field, std::string& error) {
+  if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+    double d = static_cast<double>(v);
+    if (d < field.min)
+      return error = "must be at least " + FormatNumber(field.min) + ", found " + FormatNumber(d), false;
+    if (d > field.max)
+      return error = "must be at most " + FormatNumber(field.max) + ", found " + FormatNumber(d), false;
+  } else if constexpr (IsList<V>::value) {
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (!CheckDeclared(v[i], field, error)) return error = "[" + std::to_string(i) + "]: " + error, false;
+  } else if constexpr (std::is_pointer_v<V>) {
+    if (field.notNull && !v) return error = "must be set", false;
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    if (field.notNull && v.empty()) return error = "must not be empty", false;
+  } else if constexpr (requires { v.hasPath; }) {
+    if (field.notNull && !v.hasPath) return error = "must name an object", false;
+  }
+  return true;
+}
+}  // namespace detail
+
+/// Checks added to a field where it is declared: `t.Field("speed", &X::speed).Min(0).Max(20)`.
+class FieldChecks {
+ public:
+  FieldChecks(ComponentType& type, std::size_t index) : type_(type), index_(index) {}
+  FieldChecks& Min(double v);
+  FieldChecks& Max(double v);
+  FieldChecks& NotNull();
+
+ private:
+  FieldInfo& field();
+  ComponentType& type_;
+  std::size_t index_;
 };
 
 struct OperationInfo {
   std::string name;
   std::function<void(Component&, const OpArg&)> call;
+  /// The kind of argument it takes: an index into OpArg's kinds (0 when it takes none).
+  std::size_t argument = 0;
+  /// Set once an argument of the wrong kind was reported, so the log says it once.
+  mutable bool reportedWrongArgument = false;
+
+  /// Whether `arg` reaches the operation as given: none, its own kind, or a number for a number.
+  bool Accepts(const OpArg& arg) const;
 };
 
 struct ComponentType {
@@ -67,14 +128,17 @@ class TypeBuilder {
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
   template <class C, class V>
-  void Field(std::string name, V C::*member) {
+  FieldChecks Field(std::string name, V C::*member) {
     static_assert(std::is_base_of_v<C, T>);
     FieldInfo f;
-    f.name = name;
+    f.name = std::move(name);
     f.kind = FieldCodec<V>::Kind();
-    f.compile = [member](const nlohmann::json& value, std::string& error) -> FieldSetter {
+    const ComponentType* type = &type_;
+    std::size_t index = type_.fields.size();
+    f.compile = [member, type, index](const nlohmann::json& value, std::string& error) -> FieldSetter {
       V decoded{};
       if (!FieldCodec<V>::Read(value, decoded, error)) return {};
+      if (!detail::CheckDeclared(decoded, type->fields[index], error)) return {};
       return [member, decoded](Component& c) { static_cast<T&>(c).*member = decoded; };
     };
     if constexpr (FieldCodecResolves<V>) {
@@ -84,6 +148,15 @@ class TypeBuilder {
     }
     f.read = [member](const Component& c) { return FieldCodec<V>::Write(static_cast<const T&>(c).*member); };
     type_.fields.push_back(std::move(f));
+    return FieldChecks(type_, index);
+  }
+
+  /// Declares the fields and operations of `Base` (whose own Declare lists them) on this type too.
+  template <class Base>
+  void Inherit() {
+    static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>);
+    TypeBuilder<Base> base(type_);
+    Base::Declare(base);
   }
 
   template <class C>
@@ -98,9 +171,10 @@ class TypeBuilder {
   template <class C, class A>
   void Op(std::string name, void (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
-    type_.operations.push_back({std::move(name), [fn](Component& c, const OpArg& arg) {
-                                  (static_cast<T&>(c).*fn)(OpArgAs<Arg>(arg));
-                                }});
+    OperationInfo op{std::move(name),
+                     [fn](Component& c, const OpArg& arg) { (static_cast<T&>(c).*fn)(OpArgAs<Arg>(arg)); }};
+    op.argument = OpArg(Arg{}).index();
+    type_.operations.push_back(std::move(op));
   }
 
  private:
@@ -152,6 +226,9 @@ class TypeRegistry {
   }
   static const ComponentType* Find(std::string_view name);
   static const ComponentType* Find(std::type_index type);
+  /// The record of a component's type. One added in code whose type was never registered gets every lifecycle
+  /// step (nothing tells which it overrides), data cannot name it, and an error says so once.
+  static const ComponentType& For(const Component& component);
   static std::vector<const ComponentType*> All();
 
  private:

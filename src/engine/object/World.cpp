@@ -48,14 +48,7 @@ void World::DontDestroyOnLoad(SceneObject& object) {
   while (root->parent()) root = root->parent();
   Scene* from = root->scene();
   if (!from || from == persistent_.get()) return;
-  std::vector<SceneObject*> subtree;
-  root->CollectSubtree(subtree);
-  for (auto* o : subtree) {
-    auto keep = o->shared_from_this();
-    from->Unregister(o);
-    o->scene_ = persistent_.get();
-    persistent_->objects_.push_back(keep);
-  }
+  from->MoveSubtree(*root, *persistent_);
 }
 
 // --- destruction ------------------------------------------------------------------------------

@@ -36,6 +36,7 @@ struct EventsState {
   std::vector<PointerChange> waiting;
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id, while it touches
   bool mouseDown = false;               // as the waiting changes leave it
+  UiEvents::PressObserver pressObserver;
   Vec2 last;
 };
 
@@ -184,6 +185,9 @@ void UiEvents::HandleEvent(const SDL_Event& event) {
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
       InjectPointer(kMousePointer, {float(event.button.x), float(event.button.y)},
                     event.type == SDL_MOUSEBUTTONDOWN);
+      if (st.pressObserver)
+        st.pressObserver(kMousePointer, {float(event.button.x), float(event.button.y)},
+                         event.type == SDL_MOUSEBUTTONDOWN);
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -194,6 +198,8 @@ void UiEvents::HandleEvent(const SDL_Event& event) {
       bool down = event.type != SDL_FINGERUP;
       if (!down) st.fingers.erase(event.tfinger.fingerId);
       InjectPointer(id, TouchToLogical(event.tfinger.x, event.tfinger.y), down);
+      if (st.pressObserver && event.type != SDL_FINGERMOTION)
+        st.pressObserver(id, TouchToLogical(event.tfinger.x, event.tfinger.y), down);
       return;
     }
     default:
@@ -204,6 +210,10 @@ void UiEvents::HandleEvent(const SDL_Event& event) {
 void UiEvents::InjectPointer(int pointerId, Vec2 logicalPosition, bool down) {
   if (pointerId == kMousePointer) State().mouseDown = down;
   State().waiting.push_back({pointerId, logicalPosition, down});
+}
+
+void UiEvents::SetPressObserver(PressObserver observer) {
+  State().pressObserver = std::move(observer);
 }
 
 void UiEvents::Dispatch() {
@@ -257,7 +267,9 @@ bool UiEvents::IsInteractable(const SceneObject& object) {
 }
 
 void UiEvents::Reset() {
+  PressObserver observer = std::move(State().pressObserver);  // a recording goes on through scene changes
   State() = {};
+  State().pressObserver = std::move(observer);
 }
 
 }  // namespace engine

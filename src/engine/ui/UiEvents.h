@@ -10,6 +10,7 @@
 // passes its touches to the button.
 #include <SDL_events.h>
 
+#include <functional>
 #include <optional>
 
 #include "engine/base/Math.h"
@@ -34,6 +35,12 @@ class UiEvents {
   /// Hit-tests and delivers the waiting pointer changes, in the order they came (the frame loop calls it
   /// once a frame, with the input). Changes made by the handlers wait for the next Dispatch.
   static void Dispatch();
+
+  /// Called for every press and release of the left mouse button or of a finger that comes from SDL, with
+  /// its pointer id and logical position; scripted pointers are not reported. Recordings of a player's run
+  /// use it. An empty function stops the reports.
+  using PressObserver = std::function<void(int pointerId, Vec2 logicalPosition, bool down)>;
+  static void SetPressObserver(PressObserver observer);
 
   /// Where the latest pointer event happened, logical pixels.
   static Vec2 PointerPosition();

@@ -45,7 +45,7 @@ nlohmann::json PlayerState(const Player& p) {
 [[maybe_unused]] const bool kRegistered = [] {
   engine::StateDump::AddProvider("game", [] {
     nlohmann::json out = {{"levelPlaying", GlobalValue::levelPlaying}};
-    if (GameManager* gm = GameManager::Instance) {
+    if (GameManager* gm = GameManager::Instance.get()) {
       out["state"] = StateName(gm->State);
       out["currentCheckpoint"] = {gm->currentCheckpoint.x, gm->currentCheckpoint.y};
       out["Point"] = gm->Point;
@@ -55,7 +55,7 @@ nlohmann::json PlayerState(const Player& p) {
     if (engine::Camera* cam = engine::Camera::main()) {
       engine::Vec3 c = cam->gameObject().position();
       out["camera"] = {{"position", {c.x, c.y}}, {"orthographicSize", cam->orthographicSize}};
-      if (CameraFollow* f = CameraFollow::Instance)
+      if (CameraFollow* f = CameraFollow::Instance.get())
         out["camera"]["limits"] = {f->_min.x, f->_min.y, f->_max.x, f->_max.y};
     }
     return out;
