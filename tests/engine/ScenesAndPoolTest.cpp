@@ -167,7 +167,7 @@ TEST_F(ScenesAndPoolTest, DeepNestingIsRefusedNotOverflowed) {
           R"({"name":"D","children":[{"template":"Fx/Deep)" + std::to_string(i + 1) + R"("}]})");
   Write("templates/Fx/Deep200.json", R"({"name":"Bottom"})");
   std::string children = R"({"name":"Bottom"})";
-  // Deep enough for the object limit, within the file reader's own nesting limit (which refuses deeper files).
+  // Deep enough for the object limit, within the file reader's nesting limit (it refuses deeper files).
   for (int i = 0; i < 100; ++i) children = R"({"name":"N","children":[)" + children + "]}";
   Write("templates/Fx/Tall.json", children);
   Log::SetQuiet(true);
