@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -15,7 +16,8 @@ namespace fuzz {
 namespace fs = std::filesystem;
 
 const fs::path& Scratch() {
-  static const fs::path folder = [] {
+  // Never destroyed, so the clean-up at exit can still name it.
+  static const fs::path& folder = *new fs::path([] {
     std::error_code ec;
     fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     fs::path made = base / ("inkblade-fuzz-" + std::to_string(::getpid()));
@@ -23,8 +25,13 @@ const fs::path& Scratch() {
     for (const auto& entry : fs::directory_iterator(fs::path(INKBLADE_FIXTURES) / "maps", ec))
       fs::copy_file(entry.path(), made / "maps" / entry.path().filename(),
                     fs::copy_options::overwrite_existing, ec);
+    // Fork mode starts many processes; each takes its folder with it when it ends normally.
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(Scratch(), ignored);
+    });
     return made;
-  }();
+  }());
   return folder;
 }
 
