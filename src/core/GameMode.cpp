@@ -81,7 +81,7 @@ std::string GameMode::InfoText() const {
 }
 
 void GameMode::OpenStoreLink() {
-  Application::OpenURL(androidLink);
+  if (!Application::OpenURL(androidLink)) return;  // no reward for a page that never opened
   if (GlobalValue::isOpenRateButton()) return;
   GlobalValue::SetSavedCoins(GlobalValue::SavedCoins() + rateRewarded);
   if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundPurchased);

@@ -1,6 +1,7 @@
 #include "core/LevelChecker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <map>
 
@@ -20,6 +21,7 @@ using namespace engine;
 namespace {
 const std::string kLevelFolder = "LevelMap/Final Level";
 const std::string kLevelPrefix = "Level Map ";
+constexpr int kMaxLevel = 100000;  // as --level accepts
 
 std::string TagOf(const TemplateNode& node) {
   if (node.hasTag || !node.nested) return node.tag;
@@ -153,7 +155,14 @@ std::vector<std::string> LevelChecker::CheckAll() {
       problems.push_back(kLevelFolder + "/" + name + ".tmj: level files are named \"" + kLevelPrefix + "N\"");
       continue;
     }
-    levels[std::stoi(digits)] = name;
+    int number = 0;
+    auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (problem != std::errc() || number < 1 || number > kMaxLevel) {
+      problems.push_back(kLevelFolder + "/" + name + ".tmj: level numbers run from 1 to " +
+                         std::to_string(kMaxLevel));
+      continue;
+    }
+    levels[number] = name;
   }
   if (levels.empty()) problems.push_back(kLevelFolder + ": no levels");
   int expected = 1;

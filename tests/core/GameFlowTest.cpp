@@ -8,6 +8,7 @@
 
 #include "core/DefaultValue.h"
 #include "core/GameManager.h"
+#include "core/GameMode.h"
 #include "core/GlobalValue.h"
 #include "core/SoundManager.h"
 #include "engine/audio/AudioClip.h"
@@ -179,4 +180,14 @@ TEST_F(GameFlowTest, DeveloperShortcutsWorkOnlyWhenTurnedOn) {
   pressCtrlG();
   GameManager::developerShortcuts = false;
   EXPECT_EQ(GlobalValue::SavedCoins(), coins + 999999) << "with --dev it adds the coins";
+}
+
+TEST_F(GameFlowTest, TheStoreLinkRewardsOnlyAPageThatOpened) {
+  auto& mode = scene().CreateObject("GameMode").AddComponent<GameMode>();
+  mode.rateRewarded = 200;
+  int coins = GlobalValue::SavedCoins();
+  mode.androidLink = "file:///etc/passwd";  // refused: not a web address
+  mode.OpenStoreLink();
+  EXPECT_EQ(GlobalValue::SavedCoins(), coins);
+  EXPECT_FALSE(GlobalValue::isOpenRateButton());
 }

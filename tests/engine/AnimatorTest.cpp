@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,19 @@ TEST_F(AnimatorTest, DrivesTheSpriteRendererAtTheAnimatorsSpeed) {
   EXPECT_EQ(rig.renderer.sprite, Frame("test_strip:f0"));
 }
 
+TEST_F(AnimatorTest, AnAbsurdSpeedStillShowsAFrameOfTheClip) {
+  Rig rig = Make(Basic());
+  StepWorld(0.01f);
+  for (float speed : {3e38f, std::numeric_limits<float>::infinity()}) {
+    rig.animator.speed = speed;
+    for (int i = 0; i < 3; ++i) {
+      StepWorld(0.1f);
+      EXPECT_GE(rig.animator.currentFrame(), 0) << speed;
+      EXPECT_LT(rig.animator.currentFrame(), 4) << speed;
+    }
+  }
+}
+
 TEST_F(AnimatorTest, ADisabledAnimatorHoldsItsPose) {
   Rig rig = Make(Basic());
   StepWorld(0.01f);
@@ -400,6 +414,9 @@ TEST_F(AnimatorTest, BadControllersAreRefusedNamingTheStateTransitionAndField) {
        [](auto& j) { j["states"][3]["name"] = "run"; },
        {"state 'run'", "defined twice"}},
       {"zero fps", [](auto& j) { j["states"][1]["fps"] = 0; }, {"state 'run'", "field 'fps'"}},
+      {"huge fps", [](auto& j) { j["states"][1]["fps"] = 1e30; }, {"state 'run'", "field 'fps'"}},
+      {"tiny length", [](auto& j) { j["states"][4]["length"] = 1e-40; }, {"state 'air'", "field 'length'"}},
+      {"huge speed", [](auto& j) { j["states"][3]["speed"] = 3e38; }, {"state 'hurt'", "field 'speed'"}},
       {"trigger with a default",
        [](auto& j) { j["parameters"][3]["default"] = true; },
        {"parameter 'hurt'", "field 'default'"}},

@@ -667,7 +667,7 @@ TEST(ActionMapAssetTest, LoadFileReportsMissingAndMalformedFiles) {
   EXPECT_FALSE(ActionMapAsset::LoadFile((dir / "missing.json").string(), error));
   EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
   EXPECT_FALSE(ActionMapAsset::LoadFile(broken, error));
-  EXPECT_NE(error.find("broken.json: not valid JSON"), std::string::npos) << error;
+  EXPECT_NE(error.find("broken.json:1:10: not valid JSON"), std::string::npos) << error;
   auto asset = ActionMapAsset::LoadFile(good, error);
   ASSERT_TRUE(asset) << error;
   EXPECT_NE(asset->FindMap("PlayerControl"), nullptr);

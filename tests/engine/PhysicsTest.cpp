@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -501,6 +502,12 @@ TEST_F(PhysicsTest, BadOutlinesAreReportedAndGiveNoShape) {
   Object("Stub", {0, 5}).AddComponent<EdgeCollider2D>().SetPoints({{0, 0}});
   EXPECT_TRUE(Log::Contains("PolygonCollider2D on 'Bowtie'"));
   EXPECT_TRUE(Log::Contains("EdgeCollider2D on 'Stub'"));
+  Object("Far", {0, 10}).AddComponent<BoxCollider2D>().SetSize({1e30f, 1});
+  Object("Lost", {std::numeric_limits<float>::quiet_NaN(), 0}).AddComponent<BoxCollider2D>();
+  EXPECT_TRUE(
+      Log::Contains("BoxCollider2D on 'Far': a shape lies beyond 1e7 units or is not a finite number"));
+  EXPECT_TRUE(Log::Contains("BoxCollider2D on 'Lost': a shape lies beyond 1e7 units"));
+  Steps(2);
   EXPECT_FALSE(Physics::Raycast({0, -5}, {0, 1}, 20).has_value());
 }
 
@@ -948,7 +955,7 @@ TEST_F(PhysicsTest, BadSettingsAreRefusedWithTheField) {
   PhysicsSettings::SetGravity({0, -5});
   // clang-format off
   const std::pair<const char*, const char*> cases[] = {
-      {"{", "bad.json: not valid JSON"},
+      {"{", "bad.json:1:1: not valid JSON"},
       {"[1, 2]", "bad.json: expected an object"},
       {R"({"speed": 3})", "bad.json: speed: unknown setting"},
       {R"({"gravity": [0]})", "bad.json: gravity: expected [x, y]"},

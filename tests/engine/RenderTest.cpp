@@ -199,6 +199,8 @@ TEST_F(RenderTest, HeadlessScreenshotShowsTheSceneAtTheCamerasPixels) {
   blue.gameObject().SetLocalScale({2, 2, 1});                 // covers x 2..4, y 1..3
 
   fs::path file = fs::temp_directory_path() / ("inkblade_render_" + std::to_string(::getpid())) / "shot.png";
+  EXPECT_FALSE(Graphics::SaveScreenshot(file)) << "no folder is made for a picture";
+  fs::create_directories(file.parent_path());
   WorldRenderer::Render();
   ASSERT_TRUE(Graphics::SaveScreenshot(file));
   SurfacePtr loaded(IMG_Load(file.string().c_str()));
@@ -387,6 +389,7 @@ TEST_F(RenderTest, BadSheetDataIsRefusedNamingTheFrameAndField) {
       {[](auto& j) { j["frames"]["a"]["pivotX"] = "left"; }, {"frame 'a'", "'pivotX'"}},
       {[](auto& j) { j["animations"]["walk"]["frames"][1] = "zz"; }, {"animation 'walk'", "zz"}},
       {[](auto& j) { j["animations"]["walk"]["fps"] = 0; }, {"animation 'walk'", "fps"}},
+      {[](auto& j) { j["animations"]["walk"]["fps"] = 1e30; }, {"animation 'walk'", "fps", "at most 1000"}},
   };
   for (const Case& c : cases) {
     nlohmann::json data = good();
@@ -469,6 +472,18 @@ TEST_F(RenderTest, OverlayPassDrawsOverTheWorldAndRunsWithoutACamera) {
 }
 
 // ---- tile maps ------------------------------------------------------------------------------------
+
+TEST_F(RenderTest, AnAtlasWithoutATileCountAndNoRowHeightHoldsNoTiles) {
+  TileAtlas atlas;
+  atlas.texture = Graphics::LoadTexture("sprites/test_quad.png");
+  atlas.tileWidth = atlas.tileHeight = 2;
+  atlas.columns = 1;
+  atlas.tileCount = 0;
+  atlas.spacing = -2;  // rows of no height: the row count is not divided out
+  EXPECT_FALSE(atlas.Contains(atlas.firstGid));
+  atlas.spacing = 0;
+  EXPECT_TRUE(atlas.Contains(atlas.firstGid));
+}
 
 TEST_F(RenderTest, TilemapAppliesTiledFlipFlags) {
   MakeCamera();

@@ -366,6 +366,10 @@ TEST_F(SaveStoreTest, KeepsEveryAcknowledgedWriteWhenTheWriterIsKilled) {
     ASSERT_GE(acknowledged.size(), static_cast<size_t>((round + 1) * kAcksBeforeKill));
   }
 
+  for (const char* side : {"-wal", "-shm", "-journal"}) {
+    EXPECT_FALSE(fs::exists(file.string() + side) && side[1] == 'w') << "every write is in the main file";
+    fs::remove(file.string() + side);  // a lost side file takes nothing acknowledged with it
+  }
   ASSERT_TRUE(SaveStore::Open(file));
   EXPECT_TRUE(DamagedFiles(dir.Path()).empty()) << "a killed writer must not leave a damaged store";
   EXPECT_GE(SaveStore::GetInt("Last", -1), acknowledged.back());
@@ -409,13 +413,9 @@ TEST_F(SaveStoreTest, AWriteOnAFullDiskIsLoggedAndTheOldValueKept) {
     signal(SIGXFSZ, SIG_IGN);
     Log::Clear();
     if (!SaveStore::Open(file)) _exit(10);
-    SaveStore::SetInt("Coins", 2);  // Creates the write-ahead log, so the limit below is the real size.
-    SaveStore::SetInt("Coins", 1);
-    std::error_code error;
-    uintmax_t largest = 0;
-    for (const char* suffix : {"", "-wal"})
-      largest = std::max(largest, fs::file_size(file.string() + suffix, error));
-    const rlimit limit{static_cast<rlim_t>(largest), static_cast<rlim_t>(largest)};
+    // Each commit first writes its rollback journal, a new file; a limit of one byte leaves no room for
+    // it, as a full disk would.
+    const rlimit limit{1, 1};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(11);
     Log::Clear();
     for (int i = 0; i < 20; ++i) SaveStore::SetInt("Coins", 100 + i);
@@ -514,13 +514,93 @@ TEST_P(SaveStoreDamageTest, IsMovedAsideUnchangedAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Table, SaveStoreDamageTest, ::testing::ValuesIn(kDamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaveStoreTest, AnEmptyFileIsANewStoreNotDamage) {
+TEST_F(SaveStoreTest, AnEmptyFileIsReportedAsDamageAndMovedAside) {
   WriteBytes(file, "");
   ASSERT_TRUE(SaveStore::Open(file));
+  EXPECT_TRUE(Log::Contains("the file is empty (0 bytes)")) << "a store the game made is never empty";
+  ASSERT_EQ(DamagedFiles(dir.Path()).size(), 1u);
+  EXPECT_EQ(fs::file_size(DamagedFiles(dir.Path())[0]), 0u);
   SaveStore::SetInt("Coins", 1);
   EXPECT_EQ(SaveStore::GetInt("Coins", 0), 1);
-  EXPECT_TRUE(DamagedFiles(dir.Path()).empty());
-  EXPECT_TRUE(Log::Kept().empty()) << Log::Kept().front().text;
+}
+
+// Keys stored out of their order pass SQLite's quick check, and lookups then miss them.
+TEST_F(SaveStoreTest, KeysOutOfTheirOrderAreFoundAtOpen) {
+  ASSERT_TRUE(SaveStore::Open(file));
+  for (const char* key : {"KeyA", "KeyB", "KeyC"}) SaveStore::SetInt(key, 1);
+  SaveStore::Close();
+  std::string bytes = ReadBytes(file);
+  const auto at = bytes.find("KeyA");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 3] = 'Z';  // now KeyZ sorts before KeyB
+  WriteBytes(file, bytes);
+  Log::Clear();
+  ASSERT_TRUE(SaveStore::Open(file));
+  EXPECT_TRUE(Log::Contains("integrity check")) << (Log::Kept().empty() ? "" : Log::Kept().front().text);
+  EXPECT_EQ(DamagedFiles(dir.Path()).size(), 1u);
+}
+
+TEST_F(SaveStoreTest, AValueChangedOutsideTheGameIsReportedAndSetAside) {
+  ASSERT_TRUE(SaveStore::Open(file));
+  SaveStore::SetInt("Coins", 1234567);
+  SaveStore::SetInt("Lives", 3);
+  SaveStore::SetFloat("Volume", 0.25f);
+  SaveStore::Close();
+  RunSql(file, "UPDATE entries SET value = 9999999 WHERE key = 'Coins'");  // same type, other value
+  RunSql(file, "UPDATE entries SET value = 0.5 WHERE key = 'Volume'");
+  Log::Clear();
+  ASSERT_TRUE(SaveStore::Open(file));
+  EXPECT_TRUE(Log::Contains("key 'Coins' does not match its checksum"));
+  EXPECT_TRUE(Log::Contains("key 'Volume' does not match its checksum"));
+  EXPECT_FALSE(SaveStore::HasKey("Coins"));
+  EXPECT_EQ(SaveStore::GetInt("Coins", -1), -1) << "a changed value is never used";
+  EXPECT_EQ(SaveStore::GetInt("Lives", 0), 3) << "the others are untouched";
+  EXPECT_TRUE(DamagedFiles(dir.Path()).empty()) << "one bad value does not cost the whole store";
+  SaveStore::SetInt("Coins", 5);
+  EXPECT_EQ(SaveStore::GetInt("Coins", 0), 5);
+  SaveStore::Close();
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* kept = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM set_aside ORDER BY key", -1, &kept, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(kept), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(kept, 0)), "Coins");
+  EXPECT_EQ(sqlite3_column_int(kept, 1), 9999999) << "kept as found, for whoever looks into it";
+  sqlite3_finalize(kept);
+  sqlite3_close(db);
+}
+
+// Files made by the previous layout (bare values, write-ahead logging), one of them with values still in
+// its log, open with every value and are moved to the checked layout and the rollback journal.
+TEST_F(SaveStoreTest, StoresOfThePreviousLayoutOpenWithEveryValue) {
+  const fs::path fixtures = fs::path(INKBLADE_FIXTURES) / "store";
+  for (const char* name : {"progress-v1.db", "progress-v1-unmerged.db"}) {
+    SCOPED_TRACE(name);
+    SaveStore::Close();
+    fs::remove(file.string() + "-wal");
+    fs::copy_file(fixtures / name, file, fs::copy_options::overwrite_existing);
+    if (fs::exists(fixtures / (std::string(name) + "-wal")))
+      fs::copy_file(fixtures / (std::string(name) + "-wal"), file.string() + "-wal");
+    Log::Clear();
+    ASSERT_TRUE(SaveStore::Open(file));
+    EXPECT_TRUE(Log::Kept().empty()) << Log::Kept().front().text;
+    EXPECT_EQ(SaveStore::GetInt("LevelUnlocked", 0), 7);
+    EXPECT_EQ(SaveStore::GetInt("Coins", 0), 1234);
+    EXPECT_EQ(SaveStore::GetFloat("MusicVolume", 0), 0.75f);
+    EXPECT_EQ(SaveStore::GetInt("Lives", 0), -3);
+    EXPECT_EQ(SaveStore::GetFloat("BestTime", 0), 1e30f);
+    EXPECT_EQ(SaveStore::GetInt("", 0), 5);
+    EXPECT_EQ(SaveStore::GetInt("Level 3 Stars", 0), 2147483647);
+    EXPECT_EQ(SaveStore::All().size(), 7u);
+    EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "the log is merged into the main file";
+    SaveStore::SetInt("Coins", 1235);
+    SaveStore::Close();
+    ASSERT_TRUE(SaveStore::Open(file));
+    EXPECT_EQ(SaveStore::GetInt("Coins", 0), 1235);
+    EXPECT_TRUE(DamagedFiles(dir.Path()).empty());
+  }
 }
 
 std::string Stamp(std::time_t when) {
@@ -557,16 +637,19 @@ TEST_F(SaveStoreTest, AnEarlierDamagedFileIsNeverReplaced) {
 }
 
 TEST_F(SaveStoreTest, ALeftoverLogOfADamagedFileGoesWithItAndIsNotReplayed) {
-  // A store, then a writer killed with a change still in the write-ahead log, then the main file damaged.
+  // A store, then a writer of the earlier layout's kind (write-ahead logging) killed with a change still
+  // in its log, then the main file damaged.
   ASSERT_TRUE(SaveStore::Open(file));
   for (int i = 0; i < 600; ++i) SaveStore::SetInt("Level" + std::to_string(i) + "BestTimeInMilliseconds", i);
   SaveStore::Close();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    Log::SetQuiet(true);
-    if (!SaveStore::Open(file)) _exit(2);
-    SaveStore::SetInt("Level5BestTimeInMilliseconds", 99);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) _exit(2);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "UPDATE entries SET value = 99 WHERE key = 'Level5BestTimeInMilliseconds'", nullptr,
+                 nullptr, nullptr);
     kill(getpid(), SIGKILL);
   }
   int status = 0;

@@ -92,12 +92,32 @@ TEST_F(ScenesAndPoolTest, ResourcePathsStayInsideTheDataFolders) {
   Log::SetQuiet(false);
 }
 
+TEST_F(ScenesAndPoolTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDataFolders) {
+  fs::path outside = root_.string() + "-outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "Secret.json") << R"({"name":"Secret"})";
+  fs::create_symlink(outside / "Secret.json", root_ / "templates/Leak.json");
+  fs::create_directory_symlink(outside, root_ / "templates/Away");
+  fs::create_symlink(root_ / "templates/Fx/Dust.json", root_ / "templates/Alias.json");
+  Log::SetQuiet(true);
+  EXPECT_EQ(Templates::Get("Leak"), nullptr);
+  EXPECT_TRUE(
+      Log::Contains("templates/Leak.json: a link that leads outside the data folders is not followed"));
+  EXPECT_EQ(Templates::Get("Away/Secret"), nullptr);
+  EXPECT_NE(Templates::Get("Alias"), nullptr) << "a link to data in the folders is fine";
+  auto all = Templates::ListAll();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Leak"), 0);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Alias"), 1);
+  Log::SetQuiet(false);
+  fs::remove_all(outside);
+}
+
 TEST_F(ScenesAndPoolTest, MalformedAndMissingTemplatesAreReported) {
   Write("templates/Fx/Broken.json", "{\"name\": \"Broken\",\n  \"components\": [ }");
   Log::SetQuiet(true);
   EXPECT_EQ(Templates::Get("Fx/Broken"), nullptr);
-  EXPECT_TRUE(Log::Contains("templates/Fx/Broken.json: not valid JSON"));
-  EXPECT_TRUE(Log::Contains("line 2")) << "the parser's place in the file";
+  EXPECT_TRUE(Log::Contains("templates/Fx/Broken.json:2:19: not valid JSON: syntax error"))
+      << "the parser's place in the file";
   Log::Clear();
   EXPECT_EQ(Templates::Find("Fx/Later"), nullptr);
   EXPECT_FALSE(Log::Contains("Fx/Later")) << "Find is quiet about a missing file";
@@ -147,7 +167,8 @@ TEST_F(ScenesAndPoolTest, DeepNestingIsRefusedNotOverflowed) {
           R"({"name":"D","children":[{"template":"Fx/Deep)" + std::to_string(i + 1) + R"("}]})");
   Write("templates/Fx/Deep200.json", R"({"name":"Bottom"})");
   std::string children = R"({"name":"Bottom"})";
-  for (int i = 0; i < 5000; ++i) children = R"({"name":"N","children":[)" + children + "]}";
+  // Deep enough for the object limit, within the file reader's nesting limit (it refuses deeper files).
+  for (int i = 0; i < 100; ++i) children = R"({"name":"N","children":[)" + children + "]}";
   Write("templates/Fx/Tall.json", children);
   Log::SetQuiet(true);
   EXPECT_EQ(Templates::Get("Fx/Deep0"), nullptr);

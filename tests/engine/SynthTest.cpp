@@ -334,7 +334,8 @@ TEST(SynthTest, RenderFileNamesTheFile) {
       << R"({"voices": [{"waveform": "sqare", "frequency": 440, "duration": 0.1}]})";
   std::string error;
   EXPECT_FALSE(Synth::RenderFile(folder / "broken.json", error));
-  EXPECT_NE(error.find((folder / "broken.json").string() + ": not valid JSON"), std::string::npos) << error;
+  EXPECT_NE(error.find((folder / "broken.json").string() + ":1:37: not valid JSON"), std::string::npos)
+      << error;
   EXPECT_FALSE(Synth::RenderFile(folder / "sqare.json", error));
   EXPECT_EQ(
       error,

@@ -1,5 +1,7 @@
 // Loading Tiled maps into plain data, converting to world units and building tile colliders.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "engine/physics/ConvexParts.h"
 #include "engine/tiled/TileColliders.h"
 #include "engine/tiled/TiledMap.h"
+#include "support/Base64.h"
 
 namespace fs = std::filesystem;
 using engine::ColliderShape;
@@ -360,7 +363,7 @@ TEST(TiledMapErrors, BadFixtureMapsNameFileLayerObjectAndField) {
     const char* expected;
   };
   const Case cases[] = {
-      {"bad_json.tmj", "bad_json.tmj: parse error at line 5, column 9"},
+      {"bad_json.tmj", "bad_json.tmj:5:9: not valid JSON: syntax error while parsing object"},
       {"bad_data_count.tmj", "bad_data_count.tmj: layer 'Ground': data: expected 600 tiles, found 598"},
       {"bad_property_type.tmj",
        "bad_property_type.tmj: layer 'Objects': object 'StartPoint' (id 12): properties[0].type: unknown "
@@ -412,11 +415,13 @@ Json InlineMap() {
   })");
 }
 
-// A folder of the running test's own, so test processes running side by side never share files.
+// A folder of the running test's own, so test processes running side by side (in other checkouts too)
+// never share files.
 fs::path ScratchDir() {
   fs::path dir =
       fs::path(testing::TempDir()) /
-      (std::string("inkblade_tiled_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+      (std::string("inkblade_tiled_") + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+       std::to_string(::getpid()));
   fs::create_directories(dir);
   return dir;
 }
@@ -506,6 +511,22 @@ TEST(TiledMapErrors, InlineMapsNameTheFieldAtFault) {
        "tileset 'inline': image: '../../secret.png' points outside the allowed folders"},
       {"tileset without firstgid", [](Json& m) { m["tilesets"][0].erase("firstgid"); },
        "tilesets[0].firstgid: missing"},
+      {"negative spacing", [](Json& m) { m["tilesets"][0]["spacing"] = -32; },
+       "tileset 'inline': spacing: -32 is out of range 0.."},
+      {"negative margin", [](Json& m) { m["tilesets"][0]["margin"] = -1; },
+       "tileset 'inline': margin: -1 is out of range 0.."},
+      {"huge rotation", [](Json& m) { m["layers"][1]["objects"][0]["rotation"] = 1e30; },
+       "object 'Door' (id 2): rotation: 1e+30 is out of range -1e9..1e9"},
+      {"huge polygon point", [](Json& m) { m["layers"][1]["objects"][1]["polygon"][1]["x"] = 321e300; },
+       "object 'Zone' (id 3): polygon[1].x: 3.21e+302 is out of range -1e9..1e9"},
+      {"class nested past the limit",
+       [](Json& m) {
+         std::string deep = R"([{"name": "c", "type": "class", "value": )";
+         for (int i = 0; i < 1000; ++i) deep += R"({"a": )";
+         deep += "1" + std::string(1000, '}') + "}]";
+         m["properties"] = Json::parse(deep);
+       },
+       "not valid JSON: nested deeper than 512 levels"},
   };
   for (const auto& c : cases) {
     Json map = InlineMap();
@@ -516,6 +537,28 @@ TEST(TiledMapErrors, InlineMapsNameTheFieldAtFault) {
     EXPECT_NE(error.find("inline.tmj: "), std::string::npos) << c.name << " gave: " << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << " gave: " << error;
   }
+}
+
+// A few kilobytes that would inflate to many megabytes are refused once past the layer's size.
+TEST(TiledMapErrors, CompressedDataIsNotInflatedPastTheLayersSize) {
+  if (!TiledMap::SupportsCompression("zlib")) GTEST_SKIP() << "built without zlib";
+  std::string zeros(1 << 20, '\0');
+  uLongf packedSize = compressBound(zeros.size());
+  std::string packed(packedSize, '\0');
+  ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                     reinterpret_cast<const Bytef*>(zeros.data()), zeros.size()),
+            Z_OK);
+  packed.resize(packedSize);
+  Json map = InlineMap();
+  map["layers"][0]["encoding"] = "base64";
+  map["layers"][0]["compression"] = "zlib";
+  map["layers"][0]["data"] = testing_support::Base64(packed);
+  std::string error;
+  EXPECT_FALSE(TiledMap::Load(WriteScratch("bomb.tmj", map.dump()), error, {ScratchDir()}));
+  EXPECT_NE(error.find(
+                "layer 'Ground': data: zlib data inflates to more than the 32 bytes the layer's size allows"),
+            std::string::npos)
+      << error;
 }
 
 TEST(TiledMapErrors, UnchangedInlineMapLoads) {
@@ -566,7 +609,7 @@ TEST(TiledMapErrors, WrongTypesAnywhereNeverCrash) {
     std::ofstream(file) << text.substr(0, cut);
     std::string error;
     EXPECT_FALSE(TiledMap::Load(file, error, {ScratchDir()})) << cut;
-    EXPECT_NE(error.find("mutated.tmj: "), std::string::npos) << error;
+    EXPECT_NE(error.find("mutated.tmj:"), std::string::npos) << error;
   }
   EXPECT_GT(loads, 100);
 }

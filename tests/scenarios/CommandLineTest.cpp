@@ -18,13 +18,31 @@ TEST(CommandLineTest, HelpAndBadArguments) {
   EXPECT_NE(help.output.find("--screenshot-at"), std::string::npos);
   struct Case {
     std::vector<std::string> args;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {{"--frames", "many"}, "--frames wants a whole number"},
-      {{"--fixed-dt", "0"}, "--fixed-dt wants seconds"},
+      {{"--frames", "2147483648"}, "--frames wants a whole number from 0 to 100000000, got '2147483648'"},
+      {{"--frames", "-1"}, "--frames wants a whole number from 0 to 100000000"},
+      {{"--seed", "18446744073709551616"}, "--seed wants a whole number from 0 to 18446744073709551615"},
+      {{"--fixed-dt", "0"}, "--fixed-dt wants a number from 0.0001 to 1, got '0'"},
+      {{"--fixed-dt", "1e-45"}, "--fixed-dt wants a number from 0.0001 to 1, got '1e-45'"},
+      {{"--fixed-dt", "nan"}, "--fixed-dt wants a number from 0.0001 to 1"},
       {{"--screenshot-at", "shot.png"}, "--screenshot-at wants FRAME:FILE.png"},
-      {{"--level", "0"}, "--level wants a level number"},
+      {{"--screenshot-at", "4294967306:x.png"},
+       "--screenshot-at FRAME wants a whole number from 0 to 99999999"},
+      {{"--frames", "10", "--screenshot-at", ("10:" + (dir / "x.png").string())},
+       "the run stops after 10 frames (the last is frame 9)"},
+      {{"--screenshot-at", "1:" + (dir / "no" / "x.png").string()}, "x.png': its folder does not exist"},
+      {{"--screenshot-at", "1:" + dir.string()}, "is a folder, not a file"},
+      {{"--state-out", (dir / "no" / "end.json").string()}, "--state-out '"},
+      {{"--input", dir.string()}, "--input '" + dir.string() + "': is a folder, not a file"},
+      {{"--input", (dir / "none.input").string()}, "none.input': no such file"},
+      {{"--map", (dir / "none.tmj").string()}, "--map '"},
+      {{"--data-dir", (dir / "missing").string()}, "missing': no such folder"},
+      {{"--data-dir", (dir / "output.txt").string()}, "output.txt': is not a folder"},
+      {{"--save-dir", (dir / "output.txt").string()}, "--save-dir '"},
+      {{"--level", "0"}, "--level wants a whole number from 1 to 100000"},
       {{"--save-dir", (dir / "save").string(), "--level"}, "--level needs a value"},
       {{"--jump-higher"}, "unknown argument '--jump-higher'"},
   };
@@ -127,6 +145,31 @@ TEST(CommandLineTest, AFileOutsideTheAllowedFoldersIsRefusedWithTheWayOut) {
       << run.output;
   EXPECT_NE(run.output.find((dir / "maps").string()), std::string::npos) << "the map's own folder is allowed";
   EXPECT_NE(run.output.find("add a folder with --data-dir"), std::string::npos) << run.output;
+}
+
+TEST(CommandLineTest, AHeadlessRunThatCannotWriteItsOutputsFails) {
+  auto dir = TempDir("cli-unwritable");
+  // The folder exists, so the command line is accepted; writing into it fails.
+  auto run = RunGame(
+      {"--headless", "--fixed-dt", "0.0166667", "--frames", "3", "--screenshot-at", "1:/proc/shot.png"}, dir);
+  EXPECT_NE(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("could not write the screenshot /proc/shot.png"), std::string::npos)
+      << run.output;
+  run = RunGame({"--headless", "--fixed-dt", "0.0166667", "--frames", "3", "--state-out", "/proc/end.json"},
+                dir, false);
+  EXPECT_NE(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("cannot write the state file '/proc/end.json'"), std::string::npos) << run.output;
+}
+
+TEST(CommandLineTest, CheckLevelsReportsALevelNumberTooLargeToRead) {
+  auto dir = TempDir("cli-check-number");
+  std::filesystem::create_directories(dir / "data/LevelMap/Final Level");
+  std::ofstream(dir / "data/LevelMap/Final Level/Level Map 99999999999.tmj") << "{}";
+  auto run = RunGame({"--check-levels", "--data-dir", (dir / "data").string()}, dir, false);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("Level Map 99999999999.tmj: level numbers run from 1 to 100000"),
+            std::string::npos)
+      << run.output;
 }
 
 TEST(CommandLineTest, HeadlessRunWritesItsState) {

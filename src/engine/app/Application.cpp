@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/app/CommandLineValues.h"
 #include "engine/app/FixedStepClock.h"
 #include "engine/app/ReplaySession.h"
 #include "engine/app/StateDump.h"
@@ -51,12 +52,6 @@ struct AppState {
 AppState& App() {
   static AppState s;
   return s;
-}
-
-bool ParseInt(const std::string& s, long long& out) {
-  char* end = nullptr;
-  out = std::strtoll(s.c_str(), &end, 10);
-  return !s.empty() && end && *end == '\0';
 }
 
 void PumpEvents() {
@@ -157,7 +152,6 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
   };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    long long n = 0;
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--headless") {
@@ -175,23 +169,20 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
     } else if (a == "--fixed-dt") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      char* end = nullptr;
-      float dt = std::strtof(v->c_str(), &end);
-      if (*end != '\0' || !(dt > 0 && dt <= 1))
-        return error = "--fixed-dt wants seconds in (0, 1], got '" + *v + "'", std::nullopt;
-      o.fixedDt = dt;
+      auto dt = ParseNumber(a, *v, kMinFixedDt, kMaxFixedDt, error);
+      if (!dt) return std::nullopt;
+      o.fixedDt = float(*dt);
     } else if (a == "--seed") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 0)
-        return error = "--seed wants a whole number, got '" + *v + "'", std::nullopt;
-      o.seed = static_cast<unsigned long long>(n);
+      o.seed = ParseSeed(a, *v, error);
+      if (!o.seed) return std::nullopt;
     } else if (a == "--frames") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 0)
-        return error = "--frames wants a whole number, got '" + *v + "'", std::nullopt;
-      o.frames = int(n);
+      auto frames = ParseWholeNumber(a, *v, 0, kMaxFrames, error);
+      if (!frames) return std::nullopt;
+      o.frames = int(*frames);
     } else if (a == "--input") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
@@ -200,9 +191,12 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       auto v = need(i, a);
       if (!v) return std::nullopt;
       auto colon = v->find(':');
-      if (colon == std::string::npos || !ParseInt(v->substr(0, colon), n) || n < 0 || colon + 1 >= v->size())
+      if (colon == std::string::npos || colon + 1 >= v->size())
         return error = "--screenshot-at wants FRAME:FILE.png, got '" + *v + "'", std::nullopt;
-      o.screenshots.emplace_back(int(n), v->substr(colon + 1));
+      auto frame = ParseWholeNumber("--screenshot-at FRAME", std::string_view(*v).substr(0, colon), 0,
+                                    kMaxFrames - 1, error);
+      if (!frame) return std::nullopt;
+      o.screenshots.emplace_back(int(*frame), v->substr(colon + 1));
     } else if (a == "--state-out") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
@@ -210,9 +204,9 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
     } else if (a == "--level") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 1 || n > 100000)
-        return error = "--level wants a level number, got '" + *v + "'", std::nullopt;
-      o.level = int(n);
+      auto level = ParseWholeNumber(a, *v, 1, 100000, error);
+      if (!level) return std::nullopt;
+      o.level = int(*level);
     } else if (a == "--map") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
@@ -236,6 +230,7 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       return std::nullopt;
     }
   }
+  if (!o.help && !CheckLaunchOptions(o, error)) return std::nullopt;
   if (!ReplaySession::Prepare(o, error)) return std::nullopt;
   return o;
 }
@@ -330,7 +325,7 @@ int Application::Run() {
   const auto& o = App().options;
   const float step = o.Step();
   FixedStepClock clock(step);
-  bool ok = true;
+  bool ok = true, outputFailed = false;
   auto running = [&] { return ok && !App().quit && (o.frames < 0 || App().frame < o.frames); };
   while (running()) {
     // Headless runs go as fast as they can; a window simulates the steps that real time paid for.
@@ -341,14 +336,16 @@ int Application::Run() {
       App().drawThisFrame = i + 1 == due;
       RunFrame(step);
       for (const auto& [at, file] : o.screenshots)
-        if (at == frame && !Graphics::SaveScreenshot(file))
+        if (at == frame && !Graphics::SaveScreenshot(file)) {
           Log::Error("could not write the screenshot " + file);
+          outputFailed = true;  // a run asked for a picture it did not get has failed
+        }
       ok = ReplaySession::EndFrame(App().frame);
     }
   }
   ok = ReplaySession::Finish(App().frame) && ok;
   if (!o.stateOut.empty() && !StateDump::Write(o.stateOut)) return 1;
-  return ok ? 0 : 1;
+  return ok && !outputFailed ? 0 : 1;
 }
 
 void Application::Shutdown() {

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/base/TextFile.h"
+#include "engine/base/JsonFile.h"
 
 namespace engine {
 namespace {
@@ -802,14 +802,7 @@ std::optional<RenderedSound> Synth::Render(const nlohmann::json& description, st
 }
 
 std::optional<nlohmann::json> Synth::ReadDescription(const std::filesystem::path& file, std::string& error) {
-  auto text = ReadTextFile(file, error);
-  if (!text) return std::nullopt;
-  try {
-    return json::parse(*text);
-  } catch (const json::parse_error& problem) {
-    error = file.string() + ": not valid JSON: " + problem.what();
-    return std::nullopt;
-  }
+  return ReadJsonFile(file, error);
 }
 
 std::optional<RenderedSound> Synth::RenderFile(const std::filesystem::path& file, std::string& error) {

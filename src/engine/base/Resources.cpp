@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
@@ -10,10 +12,37 @@ std::vector<fs::path>& RootList() {
   static std::vector<fs::path> roots;
   return roots;
 }
+// The roots with every link resolved, for the containment check.
+std::vector<fs::path>& ResolvedRoots() {
+  static std::vector<fs::path> roots;
+  return roots;
+}
+
+bool StartsWith(const fs::path& path, const fs::path& prefix) {
+  auto [end, ignored] = std::mismatch(prefix.begin(), prefix.end(), path.begin(), path.end());
+  return end == prefix.end();
+}
+
+// A file reached through a link that leads out of every root is not data of the game.
+bool InsideRoots(const fs::path& file) {
+  std::error_code ec;
+  fs::path resolved = fs::canonical(file, ec);
+  if (ec) return false;
+  for (const auto& root : ResolvedRoots())
+    if (StartsWith(resolved, root)) return true;
+  Log::Error(file.generic_string() + ": a link that leads outside the data folders is not followed");
+  return false;
+}
 }  // namespace
 
 void Resources::SetRoots(std::vector<fs::path> roots) {
   RootList() = std::move(roots);
+  ResolvedRoots().clear();
+  for (const auto& root : RootList()) {
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(root, ec);
+    ResolvedRoots().push_back(ec ? root : resolved);
+  }
 }
 const std::vector<fs::path>& Resources::Roots() {
   return RootList();
@@ -37,7 +66,7 @@ std::optional<fs::path> Resources::Find(std::string_view folder, std::string_vie
   for (const auto& root : RootList()) {
     fs::path candidate = folder.empty() ? root / rel : root / std::string(folder) / rel;
     std::error_code ec;
-    if (fs::is_regular_file(candidate, ec)) return candidate;
+    if (fs::is_regular_file(candidate, ec) && InsideRoots(candidate)) return candidate;
   }
   return std::nullopt;
 }
@@ -51,8 +80,8 @@ std::vector<std::string> Resources::List(std::string_view folder, std::string_vi
     for (auto it = fs::recursive_directory_iterator(base, ec); it != fs::recursive_directory_iterator();
          it.increment(ec)) {
       if (ec) break;
-      if (!it->is_regular_file() || it->path().extension() != extension) continue;
-      std::string rel = fs::relative(it->path(), base).replace_extension().generic_string();
+      if (!it->is_regular_file() || it->path().extension() != extension || !InsideRoots(it->path())) continue;
+      std::string rel = it->path().lexically_relative(base).replace_extension().generic_string();
       names.insert(rel);
     }
   }

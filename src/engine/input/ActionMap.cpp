@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/base/JsonFile.h"
 #include "engine/base/TextFile.h"
 
 namespace engine {
@@ -134,19 +135,9 @@ std::optional<ActionMapAsset> ActionMapAsset::Parse(const json& root, const std:
 }
 
 std::optional<ActionMapAsset> ActionMapAsset::LoadFile(const std::string& path, std::string& error) {
-  auto text = ReadTextFile(path, error);
-  if (!text) return std::nullopt;
-  json root;
-  try {
-    root = json::parse(*text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    if (auto end = what.find("] "); end != std::string::npos)
-      what.erase(0, end + 2);  // drop "[json.exception..]"
-    error = path + ": not valid JSON: " + what;
-    return std::nullopt;
-  }
-  return Parse(root, path, error);
+  auto root = ReadJsonFile(path, error);
+  if (!root) return std::nullopt;
+  return CatchJsonErrors(path, error, [&] { return Parse(*root, path, error); });
 }
 
 const ActionMapDefinition* ActionMapAsset::FindMap(std::string_view mapName) const {

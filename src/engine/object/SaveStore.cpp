@@ -1,8 +1,10 @@
 #include "engine/object/SaveStore.h"
 
 #include <sqlite3.h>
+#include <zlib.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -20,10 +22,16 @@ namespace fs = std::filesystem;
 
 // Marks files written by this store, so another program's database is not taken for ours.
 constexpr int kApplicationId = 0x496b5356;
-constexpr int kLayoutVersion = 1;
+// Layout 1 kept bare values; layout 2 adds a checksum to each, and a table for values that failed it.
+constexpr int kLayoutVersion = 2;
+constexpr const char* kCreateTableV1 =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 // No declared type on `value`: SQLite then keeps each value's own type (integer or real).
 constexpr const char* kCreateTable =
-    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value, checksum INTEGER NOT NULL) WITHOUT ROWID";
+constexpr const char* kCreateSetAside =
+    "CREATE TABLE set_aside(key TEXT NOT NULL, value, checksum INTEGER, found TEXT NOT NULL)";
+constexpr const char* kChecksumFunction = "entry_checksum";
 // Another process holding the write lock (a second copy of the game, a tool) gets this long to finish.
 constexpr int kBusyTimeoutMs = 250;
 
@@ -97,15 +105,16 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql, std::optional
   return std::nullopt;
 }
 
-std::optional<Failure> QuickCheck(sqlite3* db) {
+// The full check, not quick_check: only it sees keys stored out of their order, which a lookup would miss.
+std::optional<Failure> IntegrityCheck(sqlite3* db) {
   std::optional<Failure> failure;
-  const auto verdict = QueryText(db, "PRAGMA quick_check(1)", failure);
+  const auto verdict = QueryText(db, "PRAGMA integrity_check(1)", failure);
   if (failure) return failure;
   if (verdict != "ok") return Failure{Trouble::Damaged, "integrity check: " + verdict.value_or("no answer")};
   return std::nullopt;
 }
 
-enum class Layout { Fresh, Ours };
+enum class Layout { Fresh, Unchecked, Ours };
 
 // An empty database is fresh; otherwise it must carry our tag, version and table exactly.
 std::variant<Layout, Failure> CheckLayout(sqlite3* db) {
@@ -119,33 +128,77 @@ std::variant<Layout, Failure> CheckLayout(sqlite3* db) {
   if (objects == "0" && applicationId == "0" && version == "0") return Layout::Fresh;
   if (applicationId != std::to_string(kApplicationId))
     return Failure{Trouble::Damaged, "not a save store (application id " + applicationId.value_or("?") + ")"};
-  if (version != std::to_string(kLayoutVersion))
+  const bool unchecked = version == "1";
+  if (!unchecked && version != std::to_string(kLayoutVersion))
     return Failure{Trouble::Damaged, "unknown store layout version " + version.value_or("?")};
-  if (table != kCreateTable)
+  if (table != (unchecked ? kCreateTableV1 : kCreateTable))
     return Failure{Trouble::Damaged, "the entries table is missing or has another layout"};
-  return Layout::Ours;
+  return unchecked ? Layout::Unchecked : Layout::Ours;
 }
 
-std::optional<Failure> CreateLayout(sqlite3* db) {
-  const std::string script = "BEGIN IMMEDIATE; " + std::string(kCreateTable) +
-                             "; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                             "; PRAGMA user_version = " + std::to_string(kLayoutVersion) + "; COMMIT;";
-  auto failure = Execute(db, script.c_str());
+std::optional<Failure> RunScript(sqlite3* db, const std::string& statements) {
+  auto failure = Execute(db, ("BEGIN IMMEDIATE; " + statements + " COMMIT;").c_str());
   if (failure && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   return failure;
 }
 
-// WAL with synchronous=FULL: every commit appends to the log and fsyncs it once before returning, so an
-// acknowledged write survives a kill or power loss, at one sync per write (a rollback journal needs
-// several, plus creating and deleting the journal file, per commit).
+std::optional<Failure> CreateLayout(sqlite3* db) {
+  return RunScript(db, std::string(kCreateTable) + "; " + kCreateSetAside +
+                           "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                           "; PRAGMA user_version = " + std::to_string(kLayoutVersion) + ";");
+}
+
+// Layout 1 to 2 in one transaction: every value kept, each given its checksum.
+std::optional<Failure> AddChecksums(sqlite3* db) {
+  return RunScript(
+      db, std::string("ALTER TABLE entries RENAME TO entries_unchecked; ") + kCreateTable +
+              "; INSERT INTO entries(key, value, checksum) SELECT key, value, " + kChecksumFunction +
+              "(key, value) FROM entries_unchecked; DROP TABLE entries_unchecked; " + kCreateSetAside +
+              "; PRAGMA user_version = " + std::to_string(kLayoutVersion) + ";");
+}
+
+// A checksum of the key and the value as stored, type included, so a changed byte in either shows.
+sqlite3_int64 Checksum(std::string_view key, sqlite3_value* value) {
+  unsigned char cell[9] = {static_cast<unsigned char>(sqlite3_value_type(value))};
+  if (cell[0] == SQLITE_INTEGER) {
+    const sqlite3_int64 whole = sqlite3_value_int64(value);
+    std::memcpy(cell + 1, &whole, sizeof whole);
+  } else if (cell[0] == SQLITE_FLOAT) {
+    const double real = sqlite3_value_double(value);
+    std::memcpy(cell + 1, &real, sizeof real);
+  }
+  uLong sum = crc32(0L, reinterpret_cast<const Bytef*>(key.data()), static_cast<uInt>(key.size()));
+  sum = crc32(sum, cell, sizeof cell);
+  return static_cast<sqlite3_int64>(sum);
+}
+
+void ChecksumFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+  const auto* key = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+  const int length = sqlite3_value_bytes(arguments[0]);
+  sqlite3_result_int64(context,
+                       Checksum({key != nullptr ? key : "", static_cast<size_t>(length)}, arguments[1]));
+}
+
+std::optional<Failure> AddChecksumFunction(sqlite3* db) {
+  const int code = sqlite3_create_function_v2(db, kChecksumFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                              nullptr, ChecksumFunction, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return FailureOf(db, code);
+  return std::nullopt;
+}
+
+// A rollback journal with synchronous=EXTRA: each commit writes the main file and syncs it, and the
+// journal's removal is synced too, before the write returns. Every acknowledged value is then in the main
+// file itself, so no side file can take progress with it when it is lost or damaged (with write-ahead
+// logging, committed values live in the -wal until a checkpoint). A store left in WAL mode by an earlier
+// version is checkpointed into its main file by the switch.
 std::optional<Failure> MakeDurable(sqlite3* db) {
   std::optional<Failure> failure;
-  const auto mode = QueryText(db, "PRAGMA journal_mode = WAL", failure);
+  const auto mode = QueryText(db, "PRAGMA journal_mode = DELETE", failure);
   if (failure) return failure;
-  if (mode != "wal")
+  if (mode != "delete")
     return Failure{Trouble::Unavailable,
-                   "cannot switch to write-ahead logging (mode " + mode.value_or("?") + ")"};
-  return Execute(db, "PRAGMA synchronous = FULL");
+                   "cannot switch to a rollback journal (mode " + mode.value_or("?") + ")"};
+  return Execute(db, "PRAGMA synchronous = EXTRA");
 }
 
 std::string Timestamp() {
@@ -252,11 +305,16 @@ class Store {
   const fs::path& File() const { return file_; }
 
   std::optional<SaveValue> Read(std::string_view key) {
-    Use use(get_.get());
-    BindKey(*use, key);
-    const int code = sqlite3_step(*use);
-    if (code == SQLITE_ROW) return ValueOf(*use, 0, key, file_);
-    if (code != SQLITE_DONE) ReportError("could not read key '" + std::string(key) + "'", code);
+    {
+      Use use(get_.get());
+      BindKey(*use, key);
+      const int code = sqlite3_step(*use);
+      if (code == SQLITE_ROW && Intact(*use, key)) return ValueOf(*use, 0, key, file_);
+      if (code != SQLITE_ROW && code != SQLITE_DONE)
+        ReportError("could not read key '" + std::string(key) + "'", code);
+      if (code != SQLITE_ROW) return std::nullopt;
+    }
+    SetAside(key);
     return std::nullopt;
   }
 
@@ -264,19 +322,24 @@ class Store {
     Use use(set_.get());
     BindKey(*use, key);
     if (const int* whole = std::get_if<int>(&value))
-      sqlite3_bind_int(*use, 2, *whole);
+      sqlite3_bind_int64(*use, 2, *whole);
     else
       sqlite3_bind_double(*use, 2, std::get<float>(value));
     Finish(*use, "could not save key '" + std::string(key) + "'");
   }
 
   bool Has(std::string_view key) {
-    Use use(has_.get());
-    BindKey(*use, key);
-    const int code = sqlite3_step(*use);
-    if (code != SQLITE_ROW && code != SQLITE_DONE)
-      ReportError("could not look up key '" + std::string(key) + "'", code);
-    return code == SQLITE_ROW;
+    {
+      Use use(get_.get());
+      BindKey(*use, key);
+      const int code = sqlite3_step(*use);
+      if (code == SQLITE_ROW && Intact(*use, key)) return true;
+      if (code != SQLITE_ROW && code != SQLITE_DONE)
+        ReportError("could not look up key '" + std::string(key) + "'", code);
+      if (code != SQLITE_ROW) return false;
+    }
+    SetAside(key);
+    return false;
   }
 
   void Delete(std::string_view key) {
@@ -292,14 +355,21 @@ class Store {
 
   std::vector<std::pair<std::string, SaveValue>> All() {
     std::vector<std::pair<std::string, SaveValue>> entries;
-    Use use(all_.get());
-    int code;
-    while ((code = sqlite3_step(*use)) == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(*use, 0));
-      std::string key(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(*use, 0)));
-      if (auto value = ValueOf(*use, 1, key, file_)) entries.emplace_back(std::move(key), *value);
+    std::vector<std::string> changed;
+    {
+      Use use(all_.get());
+      int code;
+      while ((code = sqlite3_step(*use)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(*use, 0));
+        std::string key(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(*use, 0)));
+        if (!Intact(*use, key, 1))
+          changed.push_back(std::move(key));
+        else if (auto value = ValueOf(*use, 1, key, file_))
+          entries.emplace_back(std::move(key), *value);
+      }
+      if (code != SQLITE_DONE) ReportError("could not list keys", code);
     }
-    if (code != SQLITE_DONE) ReportError("could not list keys", code);
+    for (const auto& key : changed) SetAside(key);
     return entries;
   }
 
@@ -315,27 +385,59 @@ class Store {
     // The checks only read, and closing must not checkpoint a log into (or delete it beside) a file
     // found damaged: it is moved aside exactly as it was found.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (auto failure = QuickCheck(raw)) return failure;
+    if (auto failure = IntegrityCheck(raw)) return failure;
     const auto layout = CheckLayout(raw);
     if (const Failure* failure = std::get_if<Failure>(&layout)) return *failure;
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (auto failure = AddChecksumFunction(raw)) return failure;
     if (!inMemory)
       if (auto failure = MakeDurable(raw)) return failure;
     if (std::get<Layout>(layout) == Layout::Fresh)
       if (auto failure = CreateLayout(raw)) return failure;
-    return PrepareAll();
+    if (std::get<Layout>(layout) == Layout::Unchecked)
+      if (auto failure = AddChecksums(raw)) return failure;
+    if (auto failure = PrepareAll()) return failure;
+    All();  // values changed since the last run are reported and set aside now, not when first read
+    return std::nullopt;
+  }
+
+  // The value in `column` (its checksum in the next) is as this store wrote it.
+  static bool Intact(sqlite3_stmt* row, std::string_view key, int column = 0) {
+    return sqlite3_column_type(row, column + 1) == SQLITE_INTEGER &&
+           sqlite3_column_int64(row, column + 1) == Checksum(key, sqlite3_column_value(row, column));
+  }
+
+  // Moves a value that fails its checksum into set_aside, where it is kept but never read as progress.
+  void SetAside(std::string_view key) {
+    Log::Error("save store " + file_.string() + ": the value of key '" + std::string(key) +
+               "' does not match its checksum (the file was changed outside the game); it is set aside and "
+               "not used");
+    if (auto failure = Execute(db_.get(), "BEGIN IMMEDIATE"))
+      return ReportError("could not set aside key '" + std::string(key) + "'", SQLITE_ERROR);
+    for (sqlite3_stmt* statement : {setAside_.get(), delete_.get()}) {
+      Use use(statement);
+      BindKey(*use, key);
+      if (const int code = sqlite3_step(*use); code != SQLITE_DONE) {
+        ReportError("could not set aside key '" + std::string(key) + "'", code);
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+      }
+    }
+    Execute(db_.get(), "COMMIT");
   }
 
   std::optional<Failure> PrepareAll() {
     const std::pair<Statement*, const char*> statements[] = {
-        {&get_, "SELECT value FROM entries WHERE key = ?1"},
+        {&get_, "SELECT value, checksum FROM entries WHERE key = ?1"},
         {&set_,
-         "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
-         "excluded.value"},
-        {&has_, "SELECT 1 FROM entries WHERE key = ?1"},
+         "INSERT INTO entries(key, value, checksum) VALUES(?1, ?2, entry_checksum(?1, ?2)) ON CONFLICT(key) "
+         "DO UPDATE SET value = excluded.value, checksum = excluded.checksum"},
+        {&setAside_,
+         "INSERT INTO set_aside(key, value, checksum, found) SELECT key, value, checksum, datetime('now') "
+         "FROM entries WHERE key = ?1"},
         {&delete_, "DELETE FROM entries WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM entries"},
-        {&all_, "SELECT key, value FROM entries ORDER BY key"},
+        {&all_, "SELECT key, value, checksum FROM entries ORDER BY key"},
     };
     for (const auto& [statement, sql] : statements) {
       sqlite3_stmt* raw = nullptr;
@@ -361,7 +463,7 @@ class Store {
 
   fs::path file_;
   Connection db_;  // Declared before the statements, so they are finalized first.
-  Statement get_, set_, has_, delete_, deleteAll_, all_;
+  Statement get_, set_, setAside_, delete_, deleteAll_, all_;
 };
 
 std::unique_ptr<Store> OpenWithRecovery(const fs::path& file) {
@@ -371,7 +473,11 @@ std::unique_ptr<Store> OpenWithRecovery(const fs::path& file) {
   }
   std::error_code error;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-  auto opened = Store::Connect(file, false);
+  // SQLite takes an empty file for a new database, but a store this game made is never empty: something
+  // cut it to nothing, and that is reported like any other damage.
+  const bool emptied = fs::is_regular_file(file, error) && fs::file_size(file, error) == 0 && !error;
+  auto opened = emptied ? Store::Opened{nullptr, {Trouble::Damaged, "the file is empty (0 bytes)"}}
+                        : Store::Connect(file, false);
   if (!opened.store && opened.failure.trouble == Trouble::Damaged) {
     const auto aside = MoveAside(file);
     if (!aside) return nullptr;

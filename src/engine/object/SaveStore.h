@@ -17,9 +17,11 @@ using SaveValue = std::variant<int, float>;
 
 class SaveStore {
  public:
-  /// Opens `file`, creating it (and its folder) when missing; closes any store open before. A file that
-  /// is not a readable store (not a database, corrupt, foreign layout) is moved aside to
-  /// `<name>.damaged-<YYYYmmdd-HHMMSS>[-N]`, logged as an error, and a fresh store started in its place.
+  /// Opens `file`, creating it (and its folder) when missing; closes any store open before. The whole file
+  /// is checked: one that is not a readable store (not a database, corrupt, empty, foreign layout) is moved
+  /// aside to `<name>.damaged-<YYYYmmdd-HHMMSS>[-N]`, logged as an error, and a fresh store started in its
+  /// place. A value that fails its checksum is logged and set aside (kept in the file, never read).
+  /// A store of the earlier layout is brought up to date with every value.
   /// Returns false, with an error logged, when no file store could be had; calls then use memory.
   static bool Open(const std::filesystem::path& file);
   /// Closes the file store; later calls use a fresh in-memory store.

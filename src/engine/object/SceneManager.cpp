@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/object/Object.h"
@@ -21,15 +22,12 @@ State& S() {
   return s;
 }
 
-// The file's data; a parse error is logged with the parser's line and column.
+// The file's data; a fault is logged with the parser's line and column.
 std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  try {
-    return nlohmann::json::parse(in, nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
-    Log::Error(Resources::Display(file) + ": not valid JSON: " + e.what());
-    return std::nullopt;
-  }
+  std::string error;
+  auto data = ReadJsonFile(file, error, Resources::Display(file));
+  if (!data) Log::Error(error);
+  return data;
 }
 }  // namespace
 

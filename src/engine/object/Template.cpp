@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/base/JsonFile.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
@@ -373,13 +374,11 @@ const ObjectTemplate* Load(std::string_view path, bool reportMissing) {
   if (auto file = Resources::Find("templates", path, ".json")) {
     found = true;
     t.file = Resources::Display(*file);
-    std::ifstream in(*file);
-    try {
-      nlohmann::json data = nlohmann::json::parse(in, nullptr, true, true);
-      t.valid = TemplateNode::Compile(data, t.file, "", t.root, errors);
-    } catch (const nlohmann::json::parse_error& e) {
-      errors.push_back(t.file + ": not valid JSON: " + e.what());
-    }
+    std::string error;
+    if (auto data = ReadJsonFile(*file, error, t.file))
+      t.valid = TemplateNode::Compile(*data, t.file, "", t.root, errors);
+    else
+      errors.push_back(error);
   } else {
     for (const auto& source : lib.sources) {
       auto file = Resources::Find("", path, source.extension);

@@ -40,6 +40,20 @@ bool MakePolygon(const PhysicsShape& s, b2PolygonShape& out) {
   return true;
 }
 
+// Box2D asserts on geometry that is not finite; a point this far out is a mistake in the data.
+constexpr float kMaxCoordinate = 1e7f;
+
+bool InReach(Vec2 p) {
+  return std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate;
+}
+
+bool InReach(const PhysicsShape& s) {
+  int points = s.kind == PhysicsShape::Kind::Circle ? 1 : s.kind == PhysicsShape::Kind::Edge ? 2 : s.count;
+  for (int i = 0; i < points; ++i)
+    if (!InReach(s.points[i])) return false;
+  return s.kind != PhysicsShape::Kind::Circle || s.radius <= kMaxCoordinate;
+}
+
 }  // namespace
 
 // --- registration -------------------------------------------------------------------------------
@@ -121,6 +135,8 @@ void PhysicsWorld::Attach(Collider2D& c) {
     return;
   }
   BodyFrame frame = FrameOf(toWorld);
+  // Its shapes are then refused as out of reach too.
+  if (!InReach(frame.position) || !std::isfinite(frame.angle)) frame = {};
   b2BodyDef def;
   def.type = b2_staticBody;
   def.position = ToB2(frame.position);
@@ -155,6 +171,10 @@ void PhysicsWorld::BuildFixtures(Collider2D& c, b2Body& body, const Affine2& toB
   b2CircleShape circle;
   b2EdgeShape edge;
   for (const PhysicsShape& s : shapeScratch_) {
+    if (!InReach(s)) {
+      c.WarnOnce("a shape lies beyond 1e7 units or is not a finite number; it is left out");
+      continue;
+    }
     switch (s.kind) {
       case PhysicsShape::Kind::Polygon:
         if (!MakePolygon(s, polygon)) continue;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/base/JsonFile.h"
 #include "engine/base/Resources.h"
 #include "engine/base/TextFile.h"
 
@@ -227,10 +228,10 @@ bool PhysicsSettings::Load(const std::filesystem::path& file, std::string& error
 }
 
 bool PhysicsSettings::LoadText(std::string_view text, std::string_view fileName, std::string& error) {
-  json root = json::parse(text.begin(), text.end(), nullptr, false);
+  auto root = ParseJson(text, fileName, error);
+  if (!root) return false;
   Parser parser(fileName, error);
-  if (root.is_discarded()) return parser.Fail("", "not valid JSON"), false;
-  std::optional<Values> values = parser.Parse(root);
+  std::optional<Values> values = CatchJsonErrors(fileName, error, [&] { return parser.Parse(*root); });
   if (!values) return false;
   Commit(std::move(*values));
   return true;

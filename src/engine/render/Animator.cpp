@@ -15,8 +15,11 @@ const std::string kNoState;
 // Time sums of many small steps land a hair short of exact frame and exit times; this much is forgiven.
 constexpr double kSlack = 1e-6;
 
+// Clamped, so that no speed or stall in the data can overflow the frame count (NaN counts as 0).
 long long FramePosition(double time, float fps) {
-  return static_cast<long long>(std::floor(time * fps + kSlack));
+  constexpr double kMaxPosition = double(1ll << 52);
+  double position = std::floor(time * fps + kSlack);
+  return position >= 0 ? static_cast<long long>(std::min(position, kMaxPosition)) : 0;
 }
 
 const char* TypeName(AnimatorController::ParameterType type) {

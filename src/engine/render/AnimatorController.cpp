@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/base/AssetCache.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 
@@ -27,9 +28,11 @@ struct Errors {
 };
 
 void CheckKeys(const json& data, std::initializer_list<const char*> allowed, const Errors& e) {
-  for (const auto& [key, value] : data.items())
+  for (const auto& item : data.items()) {
+    const std::string& key = item.key();
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
       e.Add("unknown field '" + key + "'");
+  }
 }
 
 template <class T>
@@ -163,6 +166,9 @@ void ReadState(const json& s, size_t index, Controller& c, const Errors& top) {
   ReadNamedState(s, std::move(state), c, named);
 }
 
+// Bounds that keep frame positions far from overflow; real animations sit well inside them.
+constexpr float kMaxFps = kMaxAnimationFps, kMaxLength = 1e6f, kMaxSpeed = 1000;
+
 void ReadNamedState(const json& s, Controller::State state, Controller& c, const Errors& e) {
   CheckKeys(s, {"name", "animation", "frames", "fps", "speed", "loop", "length", "events"}, e);
   if (state.name == "Any") e.Field("name", "'Any' stands for every state and cannot name one");
@@ -197,13 +203,15 @@ void ReadNamedState(const json& s, Controller::State state, Controller& c, const
   } else {
     float length = 1;
     ReadOptional(s, "length", length, e);
-    if (length <= 0)
-      e.Field("length", "must be above zero");
+    if (!(length >= 1 / kMaxFps && length <= kMaxLength))
+      e.Field("length", "must be between 0.001 and 1000000 seconds");
     else
       state.fps = 1 / length;
   }
-  if (ReadOptional(s, "fps", state.fps, e) && state.fps <= 0) e.Field("fps", "must be above zero");
-  if (ReadOptional(s, "speed", state.speed, e) && state.speed < 0) e.Field("speed", "must not be below zero");
+  if (ReadOptional(s, "fps", state.fps, e) && !(state.fps > 0 && state.fps <= kMaxFps))
+    e.Field("fps", "must be above zero and at most 1000");
+  if (ReadOptional(s, "speed", state.speed, e) && !(state.speed >= 0 && state.speed <= kMaxSpeed))
+    e.Field("speed", "must be between 0 and 1000");
   ReadOptional(s, "loop", state.loop, e);
   if (s.contains("events")) ReadEvents(s["events"], state, e);
   c.states.push_back(std::move(state));
@@ -235,8 +243,9 @@ bool ReadCondition(const json& data, const Controller& c, const Errors& e, Contr
       if (ReadOptional(data, "is", is, e)) out.mode = is ? Mode::If : Mode::IfNot;
       continue;
     }
-    const Op* op =
-        std::find_if(std::begin(kNumberOps), std::end(kNumberOps), [&](const Op& o) { return key == o.key; });
+    const std::string& field = key;  // a plain reference: lambdas of clang 14 cannot capture a binding
+    const Op* op = std::find_if(std::begin(kNumberOps), std::end(kNumberOps),
+                                [&](const Op& o) { return field == o.key; });
     bool numeric = type == Type::Float || type == Type::Int;
     bool allowed = op != std::end(kNumberOps) && numeric &&
                    (type == Type::Int || op->mode == Mode::Greater || op->mode == Mode::Less);
@@ -343,14 +352,11 @@ std::unique_ptr<Controller> Load(const std::string& name, std::string& error) {
     return nullptr;
   }
   std::string shown = Resources::Display(*file);
-  std::ifstream in(*file);
-  json data = json::parse(in, nullptr, false);
-  if (data.is_discarded()) {
-    error = shown + ": not valid JSON";
-    return nullptr;
-  }
+  auto data = ReadJsonFile(*file, error, shown);
+  if (!data) return nullptr;
   std::vector<std::string> errors;
-  auto controller = Controller::FromJson(data, name, shown, errors);
+  auto controller =
+      CatchJsonErrors(shown, error, [&] { return Controller::FromJson(*data, name, shown, errors); });
   for (const auto& line : errors) error += (error.empty() ? "" : "\n") + line;
   return controller;
 }

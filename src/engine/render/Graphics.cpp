@@ -370,8 +370,6 @@ bool Graphics::SaveScreenshot(const fs::path& file) {
     Log::Error("screenshot '" + file.generic_string() + "': cannot read the screen: " + SDL_GetError());
     return false;
   }
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   if (IMG_SavePNG(shot.get(), file.string().c_str()) != 0) {
     Log::Error("screenshot '" + file.generic_string() + "': cannot write: " + IMG_GetError());
     return false;

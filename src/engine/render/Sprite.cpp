@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/base/AssetCache.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 
@@ -78,13 +79,9 @@ std::unique_ptr<SpriteSheet> Load(const std::string& name, std::string& error) {
   }
   if (auto file = Resources::Find("sprites", name, ".json")) {
     std::string shown = Resources::Display(*file);
-    std::ifstream in(*file);
-    json data = json::parse(in, nullptr, false);
-    if (data.is_discarded()) {
-      error = shown + ": not valid JSON";
-      return nullptr;
-    }
-    return SpriteSheet::FromJson(data, name, shown, error);
+    auto data = ReadJsonFile(*file, error, shown);
+    if (!data) return nullptr;
+    return CatchJsonErrors(shown, error, [&] { return SpriteSheet::FromJson(*data, name, shown, error); });
   }
   if (auto file = Resources::Find("sprites", name, ".png")) {
     const Texture* texture = Graphics::LoadTextureFile(*file);
@@ -178,7 +175,8 @@ std::unique_ptr<SpriteSheet> SpriteSheet::FromJson(const json& data, const std::
       animation->frames.push_back(frame);
     }
     if (!ReadFloat(animData, "fps", animation->fps, at, error)) return nullptr;
-    if (animation->fps <= 0) return error = at + ": field 'fps' must be above zero", nullptr;
+    if (!(animation->fps > 0 && animation->fps <= kMaxAnimationFps))
+      return error = at + ": field 'fps' must be above zero and at most 1000", nullptr;
     if (auto loop = animData.find("loop"); loop != animData.end()) {
       std::string why;
       if (!FieldCodec<bool>::Read(*loop, animation->loop, why))

@@ -41,6 +41,9 @@ struct Sprite {
   }
 };
 
+/// The fastest frame rate data may ask for; it keeps frame counts far from overflow.
+inline constexpr float kMaxAnimationFps = 1000;
+
 struct SpriteAnimation {
   std::string name;  ///< "sheet:animation"
   std::vector<const Sprite*> frames;

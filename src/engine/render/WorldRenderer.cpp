@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/object/SceneObject.h"
@@ -34,13 +35,17 @@ const std::vector<std::string> kBuiltInLayers = {"Default"};
 std::vector<std::string> ReadLayerFile() {
   auto file = Resources::Find("settings", "sorting_layers", ".json");
   if (!file) return kBuiltInLayers;
-  std::ifstream in(*file);
-  nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+  std::string error;
+  auto data = ReadJsonFile(*file, error, Resources::Display(*file));
+  if (!data) {
+    Log::Error(error + "; using the built-in sorting layers");
+    return kBuiltInLayers;
+  }
   std::vector<std::string> names;
-  if (data.is_array())
-    for (const auto& item : data)
+  if (data->is_array())
+    for (const auto& item : *data)
       if (item.is_string()) names.push_back(item.get<std::string>());
-  if (!data.is_array() || names.size() != data.size()) {
+  if (!data->is_array() || names.size() != data->size()) {
     Log::Error(Resources::Display(*file) +
                ": expected a list of sorting layer names; using the built-in list");
     return kBuiltInLayers;

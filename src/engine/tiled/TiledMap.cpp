@@ -7,6 +7,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/physics/ConvexParts.h"
 
@@ -58,6 +59,9 @@ std::string Describe(const Json& v) {
   return v.type_name();
 }
 
+// Larger numbers in a map are mistakes; refusing them keeps every later conversion defined.
+constexpr double kMaxNumber = 1e9;
+
 // Typed reads of one JSON object. The first problem is kept in `error` as
 // "<where>: <prefix><field>: <message>"; once there is an error every read returns its fallback.
 class Fields {
@@ -96,7 +100,10 @@ class Fields {
     const Json* v = Find(key);
     if (!v) return fallback;
     if (!v->is_number()) return Fail(key, "expected a number, found " + Describe(*v)), fallback;
-    return v->get<float>();
+    double value = v->get<double>();
+    if (!(std::fabs(value) <= kMaxNumber))
+      return Fail(key, Describe(*v) + " is out of range -1e9..1e9"), fallback;
+    return static_cast<float>(value);
   }
   bool Bool(const char* key, bool fallback = false) const {
     const Json* v = Find(key);
@@ -160,8 +167,8 @@ void FlattenClass(const Json& value, const std::string& name, TiledProperties& o
       out[full] = v.get<bool>();
     else if (v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX)
       out[full] = v.get<int>();
-    else if (v.is_number())
-      out[full] = v.get<float>();
+    else if (v.is_number() && std::fabs(v.get<double>()) <= kMaxNumber)
+      out[full] = static_cast<float>(v.get<double>());
     else if (v.is_string())
       out[full] = v.get<std::string>();
     else if (v.is_object())
@@ -245,7 +252,8 @@ std::optional<std::size_t> DecodeBase64(std::string_view text, std::string& out)
 }
 
 #ifdef INKBLADE_HAVE_ZLIB
-bool Inflate(const std::string& in, bool gzip, std::string& out) {
+// Stops as soon as the output would pass `limit` bytes, so a small file cannot claim gigabytes.
+bool Inflate(const std::string& in, bool gzip, std::size_t limit, std::string& out) {
   z_stream zs{};
   if (inflateInit2(&zs, gzip ? 15 + 16 : 15) != Z_OK) return false;
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
@@ -257,6 +265,7 @@ bool Inflate(const std::string& in, bool gzip, std::string& out) {
     zs.avail_out = sizeof buffer;
     status = inflate(&zs, Z_NO_FLUSH);
     out.append(buffer, sizeof buffer - zs.avail_out);
+    if (out.size() > limit) status = Z_BUF_ERROR;
     if (status == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) status = Z_DATA_ERROR;  // truncated
   }
   inflateEnd(&zs);
@@ -264,7 +273,7 @@ bool Inflate(const std::string& in, bool gzip, std::string& out) {
 }
 #endif
 
-bool Decompress(const std::string& compression, std::string& bytes, std::string& message) {
+bool Decompress(const std::string& compression, std::size_t limit, std::string& bytes, std::string& message) {
   if (compression.empty()) return true;
   if (!TiledMap::SupportsCompression(compression)) {
     message = "compression " + Quote(compression) + " not supported";
@@ -272,13 +281,15 @@ bool Decompress(const std::string& compression, std::string& bytes, std::string&
   }
 #ifdef INKBLADE_HAVE_ZLIB
   std::string out;
-  if (!Inflate(bytes, compression == "gzip", out)) {
-    message = "corrupt " + compression + " data";
+  if (!Inflate(bytes, compression == "gzip", limit, out)) {
+    message = out.size() > limit ? compression + " data inflates to more than the " + std::to_string(limit) +
+                                       " bytes the layer's size allows"
+                                 : "corrupt " + compression + " data";
     return false;
   }
   bytes = std::move(out);
 #else
-  (void)bytes;
+  (void)bytes, (void)limit;
 #endif
   return true;
 }
@@ -363,7 +374,7 @@ class Loader {
   void ReadLayers(const Json& owner, const GroupState& group, TiledMap& map);
   TiledLayerInfo ReadLayerInfo(const Fields& f, const GroupState& group);
   void ReadTileLayer(const Json& j, const std::string& where, const TiledMap& map, TileLayer& layer);
-  bool ReadTileData(const Fields& f, std::vector<std::uint32_t>& raw);
+  bool ReadTileData(const Fields& f, std::size_t expectedTiles, std::vector<std::uint32_t>& raw);
   void ReadObjectLayer(const Json& j, const std::string& where, const TiledMap& map, ObjectLayer& layer);
   void ReadImageLayer(const Json& j, const std::string& where, ImageLayer& layer);
   void ReadObject(const Json& j, const std::string& parent, const fs::path& dir, const TiledMap* map,
@@ -390,17 +401,10 @@ std::optional<Json> Loader::ReadJson(const fs::path& file, const Fields* referre
   if (first != std::string::npos && text[first] == '<')
     return error_ = label + ": this is an XML file; save it in Tiled's JSON format (.tmj, .tsj, .tj)",
            std::nullopt;
-  try {
-    Json j = Json::parse(text);
-    if (!j.is_object())
-      return error_ = label + ": expected a JSON object, found " + Describe(j), std::nullopt;
-    return j;
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    auto start = what.find("] ");
-    error_ = label + ": " + (start == std::string::npos ? what : what.substr(start + 2));
-    return std::nullopt;
-  }
+  auto j = ParseJson(text, label, error_);
+  if (j && !j->is_object())
+    return error_ = label + ": expected a JSON object, found " + Describe(*j), std::nullopt;
+  return j;
 }
 
 std::optional<TiledMap> Loader::LoadMap(const fs::path& file) {
@@ -481,8 +485,8 @@ void Loader::ReadTilesetBody(const Json& j, const fs::path& dir, const std::stri
   ts.tileHeight = f.Positive("tileheight");
   ts.columns = f.Int("columns");
   ts.tileCount = f.Int("tilecount");
-  ts.margin = f.Int("margin");
-  ts.spacing = f.Int("spacing");
+  ts.margin = static_cast<int>(f.Integer("margin", 0, 0, INT_MAX / 4));
+  ts.spacing = static_cast<int>(f.Integer("spacing", 0, 0, INT_MAX / 4));
   ts.imageWidth = f.Int("imagewidth");
   ts.imageHeight = f.Int("imageheight");
   std::string image = f.String("image");
@@ -598,7 +602,7 @@ bool Loader::CheckGid(const Fields& f, const std::string& field, const TiledMap&
   return f.Fail(field, "tile " + std::to_string(gid) + " belongs to no tileset");
 }
 
-bool Loader::ReadTileData(const Fields& f, std::vector<std::uint32_t>& raw) {
+bool Loader::ReadTileData(const Fields& f, std::size_t expectedTiles, std::vector<std::uint32_t>& raw) {
   const Json* data = f.Find("data");
   std::string encoding = f.String("encoding", "csv");
   if (encoding == "csv") {
@@ -616,7 +620,7 @@ bool Loader::ReadTileData(const Fields& f, std::vector<std::uint32_t>& raw) {
   std::string bytes, message;
   if (auto bad = DecodeBase64(data->get_ref<const std::string&>(), bytes))
     return f.Fail("data", "invalid base64 character at offset " + std::to_string(*bad));
-  if (!Decompress(f.String("compression"), bytes, message)) return f.Fail("data", message);
+  if (!Decompress(f.String("compression"), expectedTiles * 4, bytes, message)) return f.Fail("data", message);
   if (bytes.size() % 4 != 0)
     return f.Fail("data", "decoded " + std::to_string(bytes.size()) + " bytes, not a whole number of tiles");
   for (std::size_t i = 0; i < bytes.size(); i += 4) {
@@ -633,9 +637,9 @@ void Loader::ReadTileLayer(const Json& j, const std::string& where, const TiledM
   if (f.Has("chunks")) return (void)f.Fail("chunks", "infinite maps are not supported");
   layer.width = f.Positive("width");
   layer.height = f.Positive("height");
-  std::vector<std::uint32_t> raw;
-  if (!f.Require("data") || !ReadTileData(f, raw)) return;
   std::size_t expected = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+  std::vector<std::uint32_t> raw;
+  if (!f.Require("data") || !ReadTileData(f, expected, raw)) return;
   if (raw.size() != expected)
     return (void)f.Fail(
         "data", "expected " + std::to_string(expected) + " tiles, found " + std::to_string(raw.size()));
@@ -792,6 +796,7 @@ bool IsClosed(TiledShape shape) {
 
 // Exact sine and cosine for quarter turns, so rotated rectangles keep exact corners.
 void SinCos(float degrees, float& s, float& c) {
+  degrees = std::fmod(degrees, 360.0f);
   float turns = degrees / 90.0f;
   if (std::round(turns) == turns) {
     static constexpr float kSin[] = {0, 1, 0, -1}, kCos[] = {1, 0, -1, 0};

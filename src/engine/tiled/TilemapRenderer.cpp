@@ -28,7 +28,7 @@ bool TileAtlas::Contains(uint32_t gid) const {
   if (gid < firstGid || columns <= 0 || tileWidth <= 0 || tileHeight <= 0) return false;
   uint32_t index = gid - firstGid;
   int count = tileCount;
-  if (count <= 0 && texture) {
+  if (count <= 0 && texture && tileHeight + spacing > 0) {
     int rows = (texture->height - 2 * margin + spacing) / (tileHeight + spacing);
     count = rows * columns;
   }
