@@ -83,7 +83,7 @@ std::optional<RenderedSound> SoundCache::Load(const fs::path& folder, uint64_t k
   sound.sampleRate = int(header.sampleRate);
   sound.loop = header.loop == 1;
   sound.samples.resize(header.sampleCount);
-  if (!in.read(reinterpret_cast<char*>(sound.samples.data()), std::streamsize(header.sampleCount * 2)))
+  if (!in.read(reinterpret_cast<char*>(sound.samples.data()), std::streamsize(header.sampleCount) * 2))
     return std::nullopt;
   if (in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;  // longer than it says
   if (Checksum(sound.samples) != header.checksum) return std::nullopt;

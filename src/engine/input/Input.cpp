@@ -27,6 +27,7 @@ struct KeyName {
 const std::vector<KeyName>& KeyNames() {
   static const std::vector<KeyName> names = [] {
     std::vector<KeyName> list;
+    list.reserve(64);
     for (int i = 0; i < 26; ++i)
       list.push_back({std::string(1, char('a' + i)), SDL_Scancode(SDL_SCANCODE_A + i)});
     list.push_back({"0", SDL_SCANCODE_0});

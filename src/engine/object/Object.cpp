@@ -15,7 +15,7 @@ SceneObject* Instantiate(const ObjectTemplate& t, Vec3 position, Vec3 eulerDegre
   } else {
     root->SetLocalPosition(position);
   }
-  return &scene.Adopt(std::move(root), parent);
+  return &scene.Adopt(root, parent);
 }
 
 SceneObject* Instantiate(const ObjectTemplate& t, SceneObject* parent) {

@@ -43,7 +43,7 @@ SceneObject* Pool::Spawn(const ObjectTemplate& t, Vec3 position, bool activated)
   root->SetLocalPosition(position);
   root->SetLocalEulerAngles(t.root.rotation);
   if (!activated) root->SetActive(false);
-  SceneObject& o = World::Get().active().Adopt(std::move(root), nullptr);
+  SceneObject& o = World::Get().active().Adopt(root, nullptr);
   e.instances.emplace_back(&o);
   return &o;
 }

@@ -14,7 +14,7 @@ SceneObject& Scene::CreateObject(std::string objectName, SceneObject* parent) {
   return Adopt(std::make_shared<SceneObject>(std::move(objectName)), parent);
 }
 
-SceneObject& Scene::Adopt(std::shared_ptr<SceneObject> root, SceneObject* parent) {
+SceneObject& Scene::Adopt(const std::shared_ptr<SceneObject>& root, SceneObject* parent) {
   Register(root);
   SceneObject& r = *root;
   if (parent) r.SetParent(parent, false);

@@ -23,7 +23,7 @@ class Scene {
   /// Creates an empty active object (under `parent` when given); its components come with AddComponent.
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   /// Adds a detached, fully built object tree (as made from a template) and runs its creation steps.
-  SceneObject& Adopt(std::shared_ptr<SceneObject> root, SceneObject* parent);
+  SceneObject& Adopt(const std::shared_ptr<SceneObject>& root, SceneObject* parent);
   /// Every object of the scene, roots and children, in creation order.
   const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
 

@@ -92,7 +92,7 @@ std::string Demangled(const std::type_info& info) {
   int status = 0;
   char* name = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
   std::string out = status == 0 && name ? name : info.name();
-  std::free(name);  // NOLINT(cppcoreguidelines-no-malloc): the demangler allocates with malloc
+  std::free(name);  // NOLINT(cppcoreguidelines-owning-memory): the demangler allocates with malloc
   return out;
 }
 }  // namespace

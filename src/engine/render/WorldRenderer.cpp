@@ -85,7 +85,8 @@ bool Drawable(const Component& c) {
 }
 
 void DrawParallax(const RenderView& view) {
-  std::vector<ParallaxLayer*> layers;
+  static std::vector<ParallaxLayer*> layers;  // kept from frame to frame for its storage
+  layers.clear();
   for (ParallaxLayer* layer : ParallaxLayer::All())
     if (Drawable(*layer)) layers.push_back(layer);
   std::sort(layers.begin(), layers.end(), [](const ParallaxLayer* a, const ParallaxLayer* b) {

@@ -186,6 +186,7 @@ class Builder {
     std::sort(done.begin(), done.end(),
               [](const Span& a, const Span& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
     std::vector<ColliderShape> boxes;
+    boxes.reserve(done.size());
     for (const Span& r : done) boxes.push_back(BoxShape(RunRect(r), r.cell->kind));
     return boxes;
   }
