@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
+#include "engine/render/ScaledCopies.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -35,6 +36,7 @@ struct State {
   SurfacePtr target;                                          // the off-screen image of a headless run
   std::map<std::string, TextureEntry, std::less<>> textures;  // by file path or "memory:" name
   std::unordered_map<const Texture*, SDL_Surface*> pixelsOf;
+  bool softwareRenderer = false;  // scales and blends on the CPU: draws scaled images from scaled copies
 };
 
 State& S() {
@@ -65,6 +67,7 @@ const Texture* Store(const std::string& key, const std::string& name, SurfacePtr
   TextureEntry& entry = s.textures[key];
   if (!entry.texture) entry.texture = std::make_unique<Texture>();
   Texture& t = *entry.texture;
+  if (entry.pixels) ScaledCopies::Clear();  // copies of the pixels being replaced
   if (t.sdl) SDL_DestroyTexture(t.sdl);
   t.sdl = nullptr;
   t.width = pixels->w;
@@ -73,6 +76,26 @@ const Texture* Store(const std::string& key, const std::string& name, SurfacePtr
   entry.pixels = std::move(pixels);
   s.pixelsOf[&t] = entry.pixels.get();
   return &t;
+}
+
+// On a software renderer at scale 1, the copy of `source` scaled to the drawn size (then drawn 1:1:
+// `source` and `destination` are changed to match), or nullptr to draw as asked.
+SDL_Texture* ScaledCopyFor(const Texture& texture, SDL_Rect& source, SDL_FRect& destination) {
+  auto& s = S();
+  if (!s.softwareRenderer) return nullptr;
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(s.renderer, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1) return nullptr;
+  int width = static_cast<int>(destination.w), height = static_cast<int>(destination.h);
+  if (width == source.w && height == source.h) return nullptr;
+  auto pixels = s.pixelsOf.find(&texture);
+  if (pixels == s.pixelsOf.end()) return nullptr;
+  SDL_Texture* copy = ScaledCopies::Find(s.renderer, pixels->second, source, width, height);
+  if (!copy) return nullptr;
+  source = {0, 0, width, height};
+  destination.w = static_cast<float>(width);
+  destination.h = static_cast<float>(height);
+  return copy;
 }
 
 Uint8 Channel(float v) {
@@ -123,12 +146,15 @@ bool Graphics::Init(const GraphicsConfig& config) {
     s.fullscreen = config.fullscreen;
   }
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  s.softwareRenderer = SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   s.initialised = true;
   return true;
 }
 
 void Graphics::Shutdown() {
   auto& s = S();
+  ScaledCopies::Clear();
   for (auto& [key, entry] : s.textures)
     if (entry.texture && entry.texture->sdl) {
       SDL_DestroyTexture(entry.texture->sdl);
@@ -288,12 +314,17 @@ void Graphics::DrawTexture(const Texture& texture, const SDL_Rect& source, const
   if (!r || tint.a <= 0) return;
   SDL_Texture* t = SdlTexture(texture);
   if (!t) return;
-  SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-  SDL_SetTextureAlphaMod(t, Channel(tint.a));
   if (angleDegrees == 0 && !flipX && !flipY) {
-    SDL_RenderCopyF(r, t, &source, &destination);
+    SDL_Rect from = source;
+    SDL_FRect to = destination;
+    if (SDL_Texture* copy = ScaledCopyFor(texture, from, to)) t = copy;
+    SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(t, Channel(tint.a));
+    SDL_RenderCopyF(r, t, &from, &to);
     return;
   }
+  SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(t, Channel(tint.a));
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(r, t, &source, &destination, angleDegrees, center, static_cast<SDL_RendererFlip>(flip));
 }
@@ -328,6 +359,7 @@ void Graphics::DrawGeometry(const Texture* texture, const SDL_Vertex* vertices, 
 
 void Graphics::Present() {
   auto& s = S();
+  ScaledCopies::EndFrame();
   if (!s.renderer) return;
   if (s.window)
     SDL_RenderPresent(s.renderer);

@@ -1,0 +1,93 @@
+#include "engine/render/ScaledCopies.h"
+
+#include <functional>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+struct Key {
+  const SDL_Surface* pixels;
+  int x, y, w, h, width, height;
+  bool operator==(const Key&) const = default;
+};
+
+struct KeyHash {
+  std::size_t operator()(const Key& k) const {
+    std::size_t h = std::hash<const void*>()(k.pixels);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+  }
+};
+
+struct Copy {
+  SDL_Texture* texture = nullptr;
+  unsigned firstFrame = 0, lastFrame = 0;
+};
+
+constexpr unsigned kKeptFrames = 120;  // a copy not drawn for two seconds goes
+constexpr long kLargestCopy = 2048L * 2048L;
+
+struct Cache {
+  std::unordered_map<Key, Copy, KeyHash> copies;
+  unsigned frame = 1;
+};
+Cache& C() {
+  static Cache cache;
+  return cache;
+}
+
+// The pixels are copied as they are (alpha included, no blending), so drawing the copy 1:1 gives the very
+// pixels the renderer's own scaled draw gives.
+SDL_Texture* Make(SDL_Renderer* renderer, SDL_Surface* pixels, const SDL_Rect& source, int width,
+                  int height) {
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!scaled) return nullptr;
+  SDL_FillRect(scaled, nullptr, 0);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetSurfaceBlendMode(pixels, &mode);
+  SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+  SDL_Rect from = source, to{0, 0, width, height};
+  bool ok = SDL_BlitScaled(pixels, &from, scaled, &to) == 0;
+  SDL_SetSurfaceBlendMode(pixels, mode);
+  SDL_Texture* texture = ok ? SDL_CreateTextureFromSurface(renderer, scaled) : nullptr;
+  SDL_FreeSurface(scaled);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  return texture;
+}
+
+}  // namespace
+
+SDL_Texture* ScaledCopies::Find(SDL_Renderer* renderer, SDL_Surface* pixels, const SDL_Rect& source,
+                                int width, int height) {
+  if (!renderer || !pixels || width <= 0 || height <= 0 || long(width) * long(height) > kLargestCopy)
+    return nullptr;
+  Cache& c = C();
+  Copy& copy = c.copies[Key{pixels, source.x, source.y, source.w, source.h, width, height}];
+  if (copy.firstFrame == 0) copy.firstFrame = c.frame;
+  copy.lastFrame = c.frame;
+  if (!copy.texture && copy.firstFrame < c.frame)
+    copy.texture = Make(renderer, pixels, source, width, height);
+  return copy.texture;
+}
+
+void ScaledCopies::EndFrame() {
+  Cache& c = C();
+  ++c.frame;
+  if (c.frame % 60 != 0) return;
+  std::erase_if(c.copies, [&](auto& entry) {
+    if (c.frame - entry.second.lastFrame <= kKeptFrames) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+}
+
+void ScaledCopies::Clear() {
+  for (auto& [key, copy] : C().copies)
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+  C().copies.clear();
+}
+
+}  // namespace engine
