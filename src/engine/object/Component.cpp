@@ -62,9 +62,8 @@ bool Component::CallOperation(std::string_view operation, const OpArg& arg) {
   if (!op) return false;
   if (!op->Accepts(arg) && !op->reportedWrongArgument) {
     op->reportedWrongArgument = true;
-    static const char* const kKinds[] = {"nothing", "a bool", "an int", "a float", "a string"};
-    Log::Error("operation '" + op->name + "' of '" + type_->name + "' takes " + kKinds[op->argument] +
-               ", was given " + kKinds[arg.index()] + " (it gets its default instead)");
+    Log::Error("operation '" + op->name + "' of '" + type_->name + "' takes " + OpArgKindName(op->argument) +
+               ", was given " + OpArgKindName(arg.index()) + " (it gets its default instead)");
   }
   op->call(*this, arg);
   return true;

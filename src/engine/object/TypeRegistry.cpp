@@ -48,10 +48,7 @@ FieldInfo& FieldChecks::field() {
 
 bool OperationInfo::Accepts(const OpArg& arg) const {
   if (arg.index() == 0 || arg.index() == argument || argument == 0) return true;
-  auto number = [](std::size_t kind) {
-    return kind == OpArg(true).index() || kind == OpArg(0).index() || kind == OpArg(0.f).index();
-  };
-  return number(arg.index()) && number(argument);
+  return OpArgIsNumber(arg.index()) && OpArgIsNumber(argument);
 }
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {

@@ -2,7 +2,7 @@
 // Copies of images scaled once to the size they are drawn at. A software renderer (headless runs, and
 // machines without a graphics driver) scales and blends an image pixel by pixel on a slow path; a copy
 // already at the drawn size goes through its fast 1:1 blending path instead. A copy is made only for a
-// size drawn in two frames running (a zoom that changes the size every frame makes none), and one not
+// size drawn in an earlier frame too (a zoom that changes the size every frame makes none), and one not
 // drawn for a while is dropped.
 #include <SDL.h>
 
@@ -10,8 +10,8 @@ namespace engine {
 
 class ScaledCopies {
  public:
-  /// The copy of `source` (a rectangle of `pixels`) at `width` x `height`, made on the second frame in
-  /// a row that asks for it; nullptr before that or when it cannot be made.
+  /// The copy of `source` (a rectangle of `pixels`) at `width` x `height`, made in the second frame
+  /// that asks for it; nullptr before that or when it cannot be made.
   static SDL_Texture* Find(SDL_Renderer* renderer, SDL_Surface* pixels, const SDL_Rect& source, int width,
                            int height);
   /// Ends a frame: copies not drawn for a while are dropped.
