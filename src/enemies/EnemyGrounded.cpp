@@ -95,7 +95,8 @@ Task EnemyGrounded::FirstFrameSequence() {
     smartProjectileAttack = dynamic_cast<Component*>(o.GetComponent<ISmartProjectileAttack>());
   currentHealth = health;
   healthBar = HealthBarEnemyNew::CreateFor(o, healthBarOffset);
-  if (moveSpeed == 0) _direction = std::fabs(o.localEulerAngles().y) < 1e-3f ? Vec2{1, 0} : Vec2{-1, 0};
+  // Every walker starts the way it faces, so its patrol and its look agree after each turn.
+  _direction = std::fabs(o.localEulerAngles().y) < 1e-3f ? Vec2{1, 0} : Vec2{-1, 0};
   attackRateCounter = attackRate;
   const float x = o.position().x;
   limitLeft = x - localLimitLeft;

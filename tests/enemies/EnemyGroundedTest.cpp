@@ -1,0 +1,113 @@
+// The older walking enemy's weapons and death: the melee circle, minions within their limit, and the
+// falling block that kills outright.
+#include "core/BlockMarker.h"
+#include "enemies/GroundEnemyScene.h"
+
+using namespace engine;
+using namespace enemy_test;
+
+namespace {
+/// A falling block, as the world's block component marks itself.
+class TestBlock : public Component, public IBlock {};
+
+/// Counts the blows it takes.
+class Punchbag : public Component, public ICanTakeDamage {
+ public:
+  int taken = 0;
+  void TakeDamage(int damage, Vec2, SceneObject*, Vec3) override { taken += damage; }
+};
+
+class EnemyGroundedTest : public GroundEnemyTest {
+ protected:
+  const ObjectTemplate* Minion() { return Effect("Minion"); }
+};
+}  // namespace
+
+INKBLADE_COMPONENT(TestBlock)
+INKBLADE_COMPONENT(Punchbag)
+
+TEST_F(EnemyGroundedTest, AFallingBlockKillsWhateverTheHealth) {
+  Ground();
+  EnemyGrounded& e = MakeGrounded([](EnemyGrounded& e) { e.health = 1000; });
+  auto& stone = scene().CreateObject("Stone");
+  stone.AddComponent<TestBlock>();
+  auto& pebble = scene().CreateObject("Pebble");
+  e.TakeDamage(1, {}, &pebble, {});
+  EXPECT_FALSE(e.isDead()) << "a plain blow only hurts";
+  EXPECT_FLOAT_EQ(e.currentHealth, 999);
+  Frames(40);
+  e.TakeDamage(1, {}, &stone, {});
+  EXPECT_TRUE(e.isDead());
+  EXPECT_FALSE(e.gameObject().GetComponent<BoxCollider2D>()->enabled());
+  Frames(65);
+  EXPECT_TRUE(Tagged("Minion") == 0);
+  EXPECT_TRUE(FindObjectsOfType<EnemyGrounded>().empty()) << "the body is removed a second after death";
+}
+
+TEST_F(EnemyGroundedTest, MinionsNeverOutnumberTheLimitAndGoneOnesFreeTheirPlaces) {
+  Ground();
+  const ObjectTemplate* minion = Minion();
+  EnemyGrounded& e = MakeGrounded([&](EnemyGrounded& e) {
+    e.moveSpeed = 0;
+    e.attackType = EnemyGrounded::WeaponsType::Spawn;
+    e.attackOnStart = true;
+    e.attackRate = 0.5f;
+    e.maxSpawnActive = 2;
+    e.spawnObj = minion;
+  });
+  // Without an animation the spawn event never comes: call it each time the enemy asks for one.
+  auto run = [&](float seconds) {
+    for (int i = 0; i * kFrame < seconds; ++i) {
+      const float counter = e.attackRateCounter;
+      Frames(1);
+      if (e.attackRateCounter > counter) e.AnimSpawn();
+      EXPECT_LE(Tagged("Minion"), 2);
+    }
+  };
+  run(3);
+  EXPECT_EQ(Tagged("Minion"), 2);
+  Destroy(*FindWithTag("Minion"));
+  run(2);
+  EXPECT_EQ(Tagged("Minion"), 2) << "a destroyed minion's place is taken again";
+  FindWithTag("Minion")->SetActive(false);
+  run(2);
+  EXPECT_EQ(int(FindGameObjectsWithTag("Minion").size()), 2) << "active ones; the deactivated one is let go";
+  EXPECT_EQ(e.activeSpawnedObj.size(), 2u);
+  e.AnimSpawn();  // a late event while the list is full adds none
+  EXPECT_EQ(e.activeSpawnedObj.size(), 2u);
+}
+
+TEST_F(EnemyGroundedTest, TheMeleeCircleHurtsThePlayerInReach) {
+  Ground();
+  auto& bag = Box({1, 0.7f}, {0.6f, 1.4f}, "Player").AddComponent<Punchbag>();
+  EnemyGrounded& e = MakeGrounded([&](EnemyGrounded& e) {
+    e.moveSpeed = 0;
+    e.attackType = EnemyGrounded::WeaponsType::Melee;
+    e.meleeDamage = 1;
+    e.meleeAttackZone = 0.8f;
+    GiveEyes(e);
+  });
+  auto& point = scene().CreateObject("MeleePoint");
+  point.SetParent(&e.gameObject(), false);
+  point.SetLocalPosition({0.7f, 0.7f, 0});
+  e.meleePoint = &point;
+  e.attackRateCounter = 0;
+  Frames(int(0.1f / kFrame) + 3);
+  EXPECT_TRUE(e.isDetectingPlayer);
+  EXPECT_EQ(bag.taken, 1);
+  EXPECT_FALSE(e.isPlaying()) << "it holds the pose a moment after the blow";
+  Frames(int(0.1f / kFrame) + 1);
+  EXPECT_TRUE(e.isPlaying());
+}
+
+TEST_F(EnemyGroundedTest, TheStopNotificationsHoldAndReleaseIt) {
+  Ground();
+  EnemyGrounded& e = MakeGrounded();
+  e.IOnStopMovingOn();
+  const float x = X(e);
+  Frames(30);
+  EXPECT_EQ(X(e), x);
+  e.IOnStopMovingOff();
+  Frames(30);
+  EXPECT_NE(X(e), x);
+}
