@@ -7,6 +7,7 @@
 #include "enemies/HealthBarEnemyNew.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Time.h"
+#include "engine/object/FieldCodec.h"
 #include "engine/object/Object.h"
 #include "player/Player.h"
 
@@ -31,6 +32,14 @@ bool PlayerHidden() {
   return player && hiding && player->gameObject().layer() == *hiding;
 }
 }  // namespace
+
+[[maybe_unused]] static const bool kWeaponNames =
+    DeclareEnum<EnemyGrounded::WeaponsType>({{"None", EnemyGrounded::WeaponsType::None},
+                                             {"Melee", EnemyGrounded::WeaponsType::Melee},
+                                             {"Fire", EnemyGrounded::WeaponsType::Fire},
+                                             {"Throw", EnemyGrounded::WeaponsType::Throw},
+                                             {"FireProjectileObj", EnemyGrounded::WeaponsType::FireProjectileObj},
+                                             {"Spawn", EnemyGrounded::WeaponsType::Spawn}});
 
 void EnemyGrounded::Declare(TypeBuilder<EnemyGrounded>& t) {
   t.Field("gravity", &EnemyGrounded::gravity);

@@ -6,12 +6,14 @@
 using namespace engine;
 
 void WaterZone::Declare(TypeBuilder<WaterZone>& t) {
-  t.Field("size", &WaterZone::size);
+  t.Field("width", &WaterZone::width).Min(0);
+  t.Field("depth", &WaterZone::depth).Min(0);
   t.Field("body", &WaterZone::body);
   t.Field("surface", &WaterZone::surface);
 }
 
 void WaterZone::Awake() {
+  const Vec2 size{width, depth};
   if (auto* box = gameObject().GetComponent<BoxCollider2D>()) {
     box->SetSize(size);
     box->SetOffset({0, size.y / 2});
