@@ -65,6 +65,7 @@ class SmartEnemyGrounded : public Enemy, public IPlacedData {
   void Fall();
   void Walk(float dt);
   void SwimOrFly();
+  void KeepUnderSurface(float dt);
   void CountStanding(float dt);
   void AttackOrAutoThrow();
   bool ThrowReady() const;

@@ -36,7 +36,13 @@ void SmartEnemyGrounded::LateUpdate() {
   if (!player || !player->isPlaying()) return;
   const float dt = Time::deltaTime();
   Walk(dt);
-  if ((enemyType == ENEMYTYPE::INWATER || enemyType == ENEMYTYPE::FLY) && isPlayerDetected_) SwimOrFly();
+  if (enemyType == ENEMYTYPE::INWATER || enemyType == ENEMYTYPE::FLY) {
+    if (isPlayerDetected_)
+      SwimOrFly();
+    else if (gravity == 0)
+      velocity.y = 0;  // patrols level: no drift left over from a chase
+    if (enemyType == ENEMYTYPE::INWATER) KeepUnderSurface(dt);
+  }
   if (isStopping_) velocity = {};
   const bool grounded = controller && controller->collisions.below;
   if (onlyMoveWhenGrounded && !grounded) velocity.x = 0;
@@ -90,12 +96,13 @@ void SmartEnemyGrounded::SwimOrFly() {
   const Vec2 heading = toTarget.Length() < 1e-5f ? Vec2{} : toTarget.Normalized();
   velocity = {heading.x * moveSpeed, heading.y * moveSpeed, 0};
   allowCheckAttack = std::fabs(self.x - target.x) < kAttackLineUp;
-  if (enemyType == ENEMYTYPE::INWATER && velocity.y > 0) {
-    // Never above the surface under its own power, not even by the last step's overshoot.
-    const float dt = Time::deltaTime();
-    const float room = waterLimitUp - self.y;
-    velocity.y = room <= 0 || dt <= 0 ? 0 : std::min(velocity.y, room / dt);
-  }
+}
+
+// A swimmer never rises above its limit under its own power, not even by the last step's overshoot.
+void SmartEnemyGrounded::KeepUnderSurface(float dt) {
+  if (velocity.y <= 0) return;
+  const float room = waterLimitUp - gameObject().position().y;
+  velocity.y = room <= 0 || dt <= 0 ? 0 : std::min(velocity.y, room / dt);
 }
 
 void SmartEnemyGrounded::CountStanding(float dt) {

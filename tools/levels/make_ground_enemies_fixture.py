@@ -72,7 +72,7 @@ def main():
     obj("Soldier", "Enemies/FootSoldier", 9.5, FLOOR, props={"EnemyGrounded.localLimitRight": 6})
     obj("Charger", "Enemies/Charger", 22.5, FLOOR + 2,
         props={"SmartEnemyGrounded.patrolLimitLeft": 6, "SmartEnemyGrounded.patrolLimitRight": 6})
-    obj("Water", "World/WaterZone", 34, 1, props={"WaterZone.width": 8, "WaterZone.depth": 2.5})
+    obj("Water", "World/WaterZone", 34, 1, props={"WaterZone.width": 8, "WaterZone.depth": 2})
     obj("Swimmer", "Enemies/Swimmer", 34, 1.2)
     obj("Flier", "Enemies/Flier", 46.5, FLOOR + 3.5)
     obj("Finish", "Level/FinishFlag", 60.5, FLOOR, 1, 3)
