@@ -38,14 +38,10 @@ nlohmann::json EnemyState(const Enemy& e) {
 }
 
 nlohmann::json GroundedState(const EnemyGrounded& e) {
-  return {{"name", e.gameObject().name},
-          {"kind", "EnemyGrounded"},
-          {"position", Where(e.gameObject())},
-          {"active", e.gameObject().activeInHierarchy()},
-          {"health", e.currentHealth},
-          {"isDead", e.isDead()},
-          {"isSocking", e.isSocking()},
-          {"isWaiting", e.isWaiting},
+  return {{"name", e.gameObject().name},         {"kind", "EnemyGrounded"},
+          {"position", Where(e.gameObject())},   {"active", e.gameObject().activeInHierarchy()},
+          {"health", e.currentHealth},           {"isDead", e.isDead()},
+          {"isSocking", e.isSocking()},          {"isWaiting", e.isWaiting},
           {"spawned", e.activeSpawnedObj.size()}};
 }
 

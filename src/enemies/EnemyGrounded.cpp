@@ -33,13 +33,13 @@ bool PlayerHidden() {
 }
 }  // namespace
 
-[[maybe_unused]] static const bool kWeaponNames =
-    DeclareEnum<EnemyGrounded::WeaponsType>({{"None", EnemyGrounded::WeaponsType::None},
-                                             {"Melee", EnemyGrounded::WeaponsType::Melee},
-                                             {"Fire", EnemyGrounded::WeaponsType::Fire},
-                                             {"Throw", EnemyGrounded::WeaponsType::Throw},
-                                             {"FireProjectileObj", EnemyGrounded::WeaponsType::FireProjectileObj},
-                                             {"Spawn", EnemyGrounded::WeaponsType::Spawn}});
+[[maybe_unused]] static const bool kWeaponNames = DeclareEnum<EnemyGrounded::WeaponsType>(
+    {{"None", EnemyGrounded::WeaponsType::None},
+     {"Melee", EnemyGrounded::WeaponsType::Melee},
+     {"Fire", EnemyGrounded::WeaponsType::Fire},
+     {"Throw", EnemyGrounded::WeaponsType::Throw},
+     {"FireProjectileObj", EnemyGrounded::WeaponsType::FireProjectileObj},
+     {"Spawn", EnemyGrounded::WeaponsType::Spawn}});
 
 void EnemyGrounded::Declare(TypeBuilder<EnemyGrounded>& t) {
   t.Field("gravity", &EnemyGrounded::gravity);

@@ -56,7 +56,7 @@ Task EnemyGrounded::PushBackSequence(float delay) {
   GameManager* game = GameManager::Instance.get();
   Player* player = game ? game->Player.get() : nullptr;
   const float side = player && player->gameObject().localScale().x < 0 ? -1.f : 1.f;
-  velocity = {side * pushForce.x, pushForce.y, 0};
+  SetForce(side * pushForce.x, pushForce.y);  // one frame's push at once: the stun holds it after
   if (isDead_) {
     Dead();
     co_return;

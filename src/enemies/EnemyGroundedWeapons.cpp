@@ -33,7 +33,8 @@ void EnemyGrounded::DoAttack(SceneObject* target) {
       ThrowGrenade();
       break;
     case WeaponsType::FireProjectileObj:
-      if (auto* cannon = dynamic_cast<ISmartProjectileAttack*>(smartProjectileAttack.get())) cannon->Shoot(target);
+      if (auto* cannon = dynamic_cast<ISmartProjectileAttack*>(smartProjectileAttack.get()))
+        cannon->Shoot(target);
       return;  // the cannon keeps its own rate
     case WeaponsType::Spawn:
       if (!SpawnObject()) return;
@@ -53,7 +54,8 @@ Task EnemyGrounded::MeleeSequence(float delay) {
   GameManager* game = GameManager::Instance.get();
   const LayerMask playerLayer = game ? game->playerLayer : Layers::GetMask({"Player"});
   const Vec3 at = PlaceOf(meleePoint, gameObject());
-  if (auto hit = Physics::CircleCast({at.x, at.y}, meleeAttackZone, {0, 0}, 0, playerLayer); hit && hit->collider)
+  if (auto hit = Physics::CircleCast({at.x, at.y}, meleeAttackZone, {0, 0}, 0, playerLayer);
+      hit && hit->collider)
     if (auto* victim = hit->collider->gameObject().GetComponent<ICanTakeDamage>()) {
       victim->TakeDamage(meleeDamage, {0, 0}, &gameObject(), {0, 0, 0});
       co_await WaitForSeconds(delay);
@@ -99,7 +101,8 @@ bool EnemyGrounded::SpawnObject() {
 // The limit holds even when a second call comes in before the first minion is out.
 void EnemyGrounded::AnimSpawn() {
   if (!spawnObj || int(activeSpawnedObj.size()) >= maxSpawnActive) return;
-  if (SceneObject* minion = Instantiate(*spawnObj, PlaceOf(spawnPoint, gameObject()), spawnObj->root.rotation))
+  if (SceneObject* minion =
+          Instantiate(*spawnObj, PlaceOf(spawnPoint, gameObject()), spawnObj->root.rotation))
     activeSpawnedObj.emplace_back(minion);
   SoundManager::PlaySfx(soundSpawnttack);
 }

@@ -55,7 +55,8 @@ class GroundEnemyTest : public EnemyTest {
     return e;
   }
 
-  EnemyGrounded& MakeGrounded(const std::function<void(EnemyGrounded&)>& configure = {}, engine::Vec2 at = {}) {
+  EnemyGrounded& MakeGrounded(const std::function<void(EnemyGrounded&)>& configure = {},
+                              engine::Vec2 at = {}) {
     auto& o = scene().CreateObject("Grounded");
     o.SetLayer(Layer("Enemies"));
     o.SetPosition({at.x, at.y, 0});

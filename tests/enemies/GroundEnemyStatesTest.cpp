@@ -38,7 +38,8 @@ TEST_F(GroundStatesTest, AFrozenEnemyStopsSidewaysButStillFalls) {
 TEST_F(GroundStatesTest, WhileThePlayersTimeStopRunsLivingEnemiesHoldAndBodiesFall) {
   Ground();
   SmartEnemyGrounded& walker = MakeSmart([](SmartEnemyGrounded& e) { GiveEyes(e); });
-  SmartEnemyGrounded& body = MakeSmart([](SmartEnemyGrounded& e) { e.dieBehavior = DIEBEHAVIOR::FALLOUT; }, {5, 0});
+  SmartEnemyGrounded& body =
+      MakeSmart([](SmartEnemyGrounded& e) { e.dieBehavior = DIEBEHAVIOR::FALLOUT; }, {5, 0});
   body.TakeDamage(1000, {}, nullptr, {});
   player->isSkillAWorking = true;
   PlayerAt({3, 0.7f});

@@ -5,7 +5,6 @@
 using namespace engine;
 using namespace enemy_test;
 
-
 namespace {
 class PatrolTest : public GroundEnemyTest {};
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 const std::string kFixture = INKBLADE_FIXTURES "/levels/ground_enemies.tmj";
 
 std::vector<std::string> Headless(const std::string& map, int frames, const std::string& input) {
-  std::vector<std::string> args = {"--headless", "--fixed-dt", "0.0166667", "--seed", "1", "--map", map,
-                                   "--frames",   std::to_string(frames)};
+  std::vector<std::string> args = {"--headless", "--fixed-dt", "0.0166667",           "--seed", "1", "--map",
+                                   map,          "--frames",   std::to_string(frames)};
   if (!input.empty()) {
     args.push_back("--input");
     args.push_back(input);
