@@ -111,3 +111,73 @@ TEST_F(EnemyGroundedTest, TheStopNotificationsHoldAndReleaseIt) {
   Frames(30);
   EXPECT_NE(X(e), x);
 }
+
+namespace {
+/// A fired bullet that keeps what it was set going with.
+class BulletProbe : public Component, public IFiredProjectile {
+ public:
+  SceneObject* owner = nullptr;
+  Vec2 direction;
+  int damage = 0;
+  float speed = 0;
+  void Initialize(SceneObject* o, Vec2 d, Vec2, bool, bool, int dmg, float s) override {
+    owner = o;
+    direction = d;
+    damage = dmg;
+    speed = s;
+  }
+};
+}  // namespace
+
+INKBLADE_COMPONENT(BulletProbe)
+
+TEST_F(EnemyGroundedTest, AShotLeavesTheMuzzleOnTheEventTheWayTheEnemyWalks) {
+  Ground();
+  std::vector<std::string> errors;
+  auto bullet = Templates::FromJson(
+      {{"name", "Bullet"}, {"tag", "Bullet"}, {"components", {{{"type", "BulletProbe"}}}}}, "Bullet.json",
+      errors);
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  EnemyGrounded& e = MakeGrounded([&](EnemyGrounded& e) {
+    e.attackType = EnemyGrounded::WeaponsType::Fire;
+    e.rangeprojectile = bullet.get();
+    e.bulletDamage = 7;
+    e.bulletSpeed = 4;
+    e.attackOnStart = true;
+  });
+  e.attackRateCounter = 0;
+  Frames(1);
+  EXPECT_NEAR(e.attackRateCounter, e.attackRate, kFrame);
+  EXPECT_EQ(Tagged("Bullet"), 0) << "the shot leaves on the animation event";
+  e.AnimFire();
+  auto* shot = FindWithTag("Bullet");
+  ASSERT_NE(shot, nullptr);
+  auto* probe = shot->GetComponent<BulletProbe>();
+  EXPECT_EQ(probe->owner, &e.gameObject());
+  EXPECT_EQ(probe->direction, e._direction);
+  EXPECT_EQ(probe->damage, 7);
+  EXPECT_FLOAT_EQ(probe->speed, 4);
+}
+
+TEST_F(EnemyGroundedTest, AChaseSetFromOutsideFliesAtThePlayerAndWaitsAboveHim) {
+  PlayerAt({4, 0.7f});
+  EnemyGrounded& bat = MakeGrounded(
+      [](EnemyGrounded& e) {
+        e.gravity = 0;
+        e.isAllowChasingPlayer = true;
+        e.chaseSpeed = 4;
+      },
+      {0, 3});
+  bat.isChasing = true;
+  Frames(90);
+  EXPECT_LT((bat.gameObject().position() - Vec3{4, 1.2f, 0}).Length(), 0.6f) << "within its finish distance";
+  player->gameObject().SetLayer(Layer("HidingZone"));
+  Frames(1);
+  EXPECT_FALSE(bat.isChasing);
+  EXPECT_TRUE(bat.detectToWaiting);
+  Frames(120);
+  EXPECT_NEAR(Y(bat), 5.7f, 0.05f) << "five units above the hidden player";
+  player->gameObject().SetLayer(Layer("Player"));
+  Frames(1);
+  EXPECT_TRUE(bat.isChasing);
+}
