@@ -78,7 +78,8 @@ void EnemyGrounded::AnimFire() {
 
 void EnemyGrounded::ThrowGrenade() {
   if (_Grenade) {
-    const float angle = gameObject().localScale().x < 1 ? angleThrow : 180 - angleThrow;
+    // Thrown up and forward, the way the enemy walks.
+    const float angle = _direction.x > 0 ? angleThrow : 180 - angleThrow;
     SceneObject* grenade = Instantiate(*_Grenade, PlaceOf(throwPosition, gameObject()), {0, 0, angle});
     if (auto* body = grenade ? grenade->GetComponent<Rigidbody2D>() : nullptr)
       body->AddRelativeForce({throwForce, 0});

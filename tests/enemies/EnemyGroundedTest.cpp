@@ -181,3 +181,25 @@ TEST_F(EnemyGroundedTest, AChaseSetFromOutsideFliesAtThePlayerAndWaitsAboveHim) 
   Frames(1);
   EXPECT_TRUE(bat.isChasing);
 }
+
+TEST_F(EnemyGroundedTest, AGrenadeIsThrownUpAndForward) {
+  Ground();
+  std::vector<std::string> errors;
+  auto grenade = Templates::FromJson({{"name", "Grenade"}, {"tag", "Grenade"}}, "Grenade.json", errors);
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  for (bool right : {true, false}) {
+    EnemyGrounded& e = MakeGrounded([&](EnemyGrounded& e) {
+      e.attackType = EnemyGrounded::WeaponsType::Throw;
+      e._Grenade = grenade.get();
+      e.angleThrow = 60;
+      e.moveSpeed = 0;
+      if (!right) e.gameObject().SetLocalEulerAngles({0, 180, 0});
+    });
+    e.ThrowGrenade();
+    SceneObject* thrown = FindWithTag("Grenade");
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_FLOAT_EQ(thrown->localEulerAngles().z, right ? 60 : 120) << right;
+    World::Get().Reset();
+    SetUp();
+  }
+}
