@@ -9,3 +9,12 @@ class ICheckedData {
   /// What in this component's data cannot work, naming the field; empty when all is well.
   virtual std::string DataProblem() const = 0;
 };
+
+/// A component whose data is sound but whose place in a level may not be (a swimmer outside the water).
+/// The level checker asks every one in a level it builds, with the level's colliders in place.
+class IPlacedData {
+ public:
+  virtual ~IPlacedData() = default;
+  /// What is wrong with where this object stands; empty when all is well.
+  virtual std::string PlacementProblem() const = 0;
+};

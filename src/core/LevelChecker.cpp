@@ -42,6 +42,14 @@ void CheckBuilt(const std::string& file, const SceneObject& copy, std::vector<st
                          "': " + problem);
 }
 
+// Problems of where objects stand in a level, with the level's colliders in place.
+void CheckPlacements(const std::string& file, const SceneObject& level, std::vector<std::string>& problems) {
+  for (auto* placed : level.GetComponentsInChildren<IPlacedData>(true))
+    if (std::string problem = placed->PlacementProblem(); !problem.empty())
+      problems.push_back(file + ": object '" + dynamic_cast<Component*>(placed)->gameObject().Path() +
+                         "': " + problem);
+}
+
 void BuildOnce(const ObjectTemplate& t, std::vector<std::string>& problems) {
   if (SceneObject* copy = Instantiate(t, Vec3{0, 0, 0})) {
     CheckBuilt(t.file, *copy, problems);
@@ -114,6 +122,7 @@ void CheckLevel(const ObjectTemplate& level, const std::string& file, std::vecto
     CheckCheckpoints(*copy, file, problems);
     CheckZoomZones(*copy, file, problems);
     CheckBuilt(file, *copy, problems);
+    CheckPlacements(file, *copy, problems);
     Destroy(*copy);
     World::Get().FlushDestroyed();
   }

@@ -116,13 +116,7 @@ void Enemy::Start() {
 }
 
 void Enemy::CreateHealthBar() {
-  const ObjectTemplate* bar = Templates::Get("HealthBar");
-  if (!bar) return;
-  const Vec3 offset{healthBarOffset.x, healthBarOffset.y, 0};
-  SceneObject* copy = Instantiate(*bar, offset);
-  if (!copy) return;
-  healthBar = copy->GetComponent<HealthBarEnemyNew>();
-  if (healthBar) healthBar->Init(gameObject(), offset);
+  healthBar = HealthBarEnemyNew::CreateFor(gameObject(), healthBarOffset);
 }
 
 void Enemy::FindWaterLimit() {

@@ -158,7 +158,7 @@ class Enemy : public engine::Component,
   /// Faces right when the turn about the vertical axis is 0, left at 180.
   bool isFacingRight() const;
   /// Turns around about the vertical axis, keeping the other two angles.
-  void Flip();
+  virtual void Flip();
 
   // The only place the enemy names animator parameters.
   void AnimSetTrigger(const std::string& name);

@@ -23,6 +23,16 @@ void HealthBarEnemyNew::Declare(TypeBuilder<HealthBarEnemyNew>& t) {
   t.Op("HideBar", &HealthBarEnemyNew::HideBar);
 }
 
+HealthBarEnemyNew* HealthBarEnemyNew::CreateFor(SceneObject& followed, Vec2 offset) {
+  const ObjectTemplate* bar = Templates::Get("HealthBar");
+  if (!bar) return nullptr;
+  const Vec3 at{offset.x, offset.y, 0};
+  SceneObject* copy = Instantiate(*bar, at);
+  HealthBarEnemyNew* made = copy ? copy->GetComponent<HealthBarEnemyNew>() : nullptr;
+  if (made) made->Init(followed, at);
+  return made;
+}
+
 void HealthBarEnemyNew::Init(SceneObject& followed, Vec3 offsetFromTarget) {
   target = &followed;
   offset = offsetFromTarget;

@@ -17,6 +17,8 @@ class HealthBarEnemyNew : public engine::Component {
   engine::ObjectRef target;               ///< the object followed
   engine::Vec3 offset;                    ///< position relative to the target
 
+  /// A bar from the "HealthBar" template following `followed` at `offset`; nullptr without the template.
+  static HealthBarEnemyNew* CreateFor(engine::SceneObject& followed, engine::Vec2 offset);
   void Init(engine::SceneObject& followed, engine::Vec3 offsetFromTarget);
   /// Shows `fraction` of health (clamped to 0 or more); at 0 the bar is removed.
   void UpdateValue(float fraction);
