@@ -26,9 +26,10 @@ class IKeyIcon {
   virtual void Used() = 0;
 };
 
-/// A text shown for a moment at a place of the world ("+100"), on the floating-text template's root.
+/// Short texts shown for a moment over a point of the world ("+100"), current through
+/// `engine::Current<IFloatingText>`.
 class IFloatingText {
  public:
   virtual ~IFloatingText() = default;
-  virtual void SetText(const std::string& text, engine::Color color) = 0;
+  virtual void ShowText(const std::string& text, engine::Vec2 worldPosition, engine::Color color) = 0;
 };

@@ -7,7 +7,8 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/ui/UiText.h"
 #include "support/WorldFixture.h"
-#include "ui/MenuManager.h"
+#include "ui/FloatingText.h"
+#include "ui/KeyUI.h"
 
 using namespace engine;
 

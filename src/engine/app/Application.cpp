@@ -49,6 +49,26 @@ struct AppState {
   int frame = 0;
   bool drawThisFrame = true;  // a window that catches up on several steps draws only the last
 };
+struct FocusListener {
+  int id;
+  std::function<void(bool)> call;
+};
+struct FocusListeners {
+  std::vector<FocusListener> listeners;
+  int nextId = 1;
+};
+FocusListeners& Focus() {
+  static FocusListeners f;
+  return f;
+}
+
+void NotifyFocus(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return;
+  if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED) return;
+  const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+  const auto listeners = Focus().listeners;  // a listener may remove itself
+  for (const auto& l : listeners) l.call(focused);
+}
 AppState& App() {
   static AppState s;
   return s;
@@ -58,6 +78,7 @@ void PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) App().quit = true;
+    NotifyFocus(e);
     Graphics::HandleEvent(e);
     Input::HandleEvent(e);
     UiEvents::HandleEvent(e);
@@ -360,6 +381,16 @@ void Application::Shutdown() {
 
 void Application::Quit() {
   App().quit = true;
+}
+
+int Application::AddFocusListener(std::function<void(bool focused)> listener) {
+  const int id = Focus().nextId++;
+  Focus().listeners.push_back({id, std::move(listener)});
+  return id;
+}
+
+void Application::RemoveFocusListener(int id) {
+  std::erase_if(Focus().listeners, [id](const FocusListener& l) { return l.id == id; });
 }
 void Application::RequestResolution(int width, int height) {
   Graphics::RequestWindowSize(width, height);

@@ -57,6 +57,11 @@ class Application {
   static void RunFrame(float realSeconds);
 
   static void Quit();
+  /// Calls `listener` with false when the window loses the keyboard focus (another window is chosen, the
+  /// app goes to the background) and with true when it gets it back. Returns a number for
+  /// RemoveFocusListener.
+  static int AddFocusListener(std::function<void(bool focused)> listener);
+  static void RemoveFocusListener(int id);
   /// Opens a web address in the user's browser (http and https only).
   static bool OpenURL(const std::string& url);
   static void RequestResolution(int width, int height);
