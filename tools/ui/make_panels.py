@@ -18,6 +18,7 @@ INK = [0.12, 0.1, 0.16, 1]
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.85, 0.2, 1]
 DIM = [0.06, 0.05, 0.1, 0.7]
+FOCUS = [1, 0.78, 0.5, 1]  # the selected button's tint
 CARD_Y = 80          # cards sit this far above the middle, clear of the touch buttons
 CARD_H = 420
 
@@ -64,10 +65,17 @@ def label(name, s, size, layout, color=WHITE, align="Center", bold=False):
     return obj(name, layout, text(s, size, color, align, bold))
 
 
-def button(name, caption, actions, pos, size=(280, 64), navigable=True, anchor=(0.5, 0.5), icon=None):
-    b = {"type": "UiButton", "onClick": actions}
+def button(name, caption, actions, pos, size=(280, 64), navigable=True, anchor=(0.5, 0.5), icon=None,
+           first=False, back=False):
+    """A framed button; `first` takes the keyboard and gamepad selection when the panel shows, `back` is
+    pressed by Backspace and the gamepad's east button."""
+    b = {"type": "UiButton", "onClick": actions, "highlightedColor": FOCUS}
     if not navigable:
         b["navigable"] = False
+    if first:
+        b["selectOnShow"] = True
+    if back:
+        b["cancel"] = True
     children = []
     if icon:
         children.append(obj("Icon", at((0.5, 0.5), (0, 0), (40, 40)), image(icon, raycastTarget=False)))
@@ -131,7 +139,7 @@ def hud():
 def pause():
     return panel("Pause", [], [
         label("Title", "PAUSED", 56, rect((0, 1), (1, 1), (0, -60), (0, 80)), INK, bold=True),
-        button("Resume", "Resume", [call("Pause")], (0, 60)),
+        button("Resume", "Resume", [call("Pause")], (0, 60), first=True, back=True),
         button("Restart", "Restart", [call("RestartGame")], (0, -16)),
         button("Quit", "Quit", [call("QuitGame")], (0, -92)),
         button("Sound", None, [call("TurnSound")], (-50, -164), (72, 64), icon="ui_icons:sound_on"),
@@ -144,16 +152,17 @@ def save_me():
                              "timerImage": "SaveMe/Card/Timer/Ring", "rewardedLiveTxt": "SaveMe/Card/Reward/Count",
                              "btnSaveByCoin": "SaveMe/Card/ByCoin", "btnWatchVideoAd": "SaveMe/Card/ByVideo"}], [
         label("Title", "CONTINUE?", 52, rect((0, 1), (1, 1), (0, -56), (0, 70)), INK, bold=True),
-        obj("Timer", at((0.5, 0.5), (-110, 30), (120, 120)), image(color=[0.1, 0.08, 0.14, 0.35]), children=[
-            obj("Ring", stretch(), image(color=[0.93, 0.23, 0.31, 1], fillMethod="Radial360", fillOrigin=2)),
-            obj("Face", rect((0, 0), (1, 1), (0, 0), (-24, -24)), image("ui_panel")),
+        obj("Timer", at((0.5, 0.5), (-110, 30), (120, 120)), children=[
+            obj("Ring", stretch(), image("ui_buttons:button_blank", [0.93, 0.23, 0.31, 1], fillMethod="Radial360",
+                                         fillOrigin=2)),
+            obj("Face", rect((0, 0), (1, 1), (0, 0), (-26, -26)), image("ui_buttons:button_blank", [1, 0.83, 0.66, 1])),
             label("Seconds", "3", 44, stretch(), INK, bold=True),
         ]),
         obj("Reward", at((0.5, 0.5), (80, 30), (200, 60)), children=[
             obj("Icon", at((0, 0.5), (0, 0), (48, 48), (0, 0.5)), image("ui_heart:heart_full")),
             label("Count", "+3", 40, at((0, 0.5), (60, 0), (130, 50), (0, 0.5)), INK, "Left", bold=True),
         ]),
-        button("ByCoin", "100", [call("SaveByCoin", "SaveMe")], (-120, -110), (220, 64), icon=None),
+        button("ByCoin", "100", [call("SaveByCoin", "SaveMe")], (-120, -110), (220, 64), first=True),
         button("ByVideo", "Watch video", [call("WatchVideoAd", "SaveMe")], (120, -110), (220, 64)),
         obj("CoinIcon", at((0.5, 0.5), (-185, -110), (32, 32)), image("ui_coin:coin_0", raycastTarget=False)),
     ])
@@ -163,7 +172,7 @@ def game_over():
     return panel("GameOver", [{"type": "Menu_Gameover", "attemptTxt": "GameOver/Card/Attempt"}], [
         label("Title", "GAME OVER", 60, rect((0, 1), (1, 1), (0, -80), (0, 90)), INK, bold=True),
         label("Attempt", "Attempt: 1", 32, rect((0, 0.5), (1, 0.5), (0, 10), (0, 50)), INK),
-        button("TryAgain", "Try again", [call("TryAgain", "GameOver")], (0, -80)),
+        button("TryAgain", "Try again", [call("TryAgain", "GameOver")], (0, -80), first=True),
     ])
 
 
@@ -184,7 +193,7 @@ def game_finish():
             active=False),
         obj("Buttons", at((0.5, 0.5), (0, -100), (520, 80)), children=[
             button("Replay", "Replay", [call("RestartGame")], (-125, 0), (230, 64)),
-            button("Next", "Next level", [call("NextLevel")], (125, 0), (230, 64)),
+            button("Next", "Next level", [call("NextLevel")], (125, 0), (230, 64), first=True),
         ]),
     ])
 
@@ -203,7 +212,7 @@ def not_enough_coins():
     return obj("NotEnoughCoins", stretch(), {"type": "NotEnoughCoins", "Panel": "NotEnoughCoins/Panel"}, children=[
         panel("Panel", [], [
             label("Title", "Not enough coins", 40, rect((0, 0.5), (1, 0.5), (0, 50), (0, 60)), INK, bold=True),
-            button("Close", "OK", [call("Close", "NotEnoughCoins")], (0, -60)),
+            button("Close", "OK", [call("Close", "NotEnoughCoins")], (0, -60), first=True, back=True),
         ], width=480, height=280, active=True)])
 
 

@@ -181,6 +181,17 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       o.fullscreen = false;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--screen") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      auto x = v->find('x');
+      if (x == std::string::npos) return error = "--screen wants WIDTHxHEIGHT, got '" + *v + "'", std::nullopt;
+      auto w = ParseWholeNumber("--screen WIDTH", std::string_view(*v).substr(0, x), 320, 7680, error);
+      if (!w) return std::nullopt;
+      auto h = ParseWholeNumber("--screen HEIGHT", std::string_view(*v).substr(x + 1), 240, 4320, error);
+      if (!h) return std::nullopt;
+      o.screenWidth = int(*w);
+      o.screenHeight = int(*h);
     } else if (a == "--check-levels") {
       o.checkLevels = true;
     } else if (a == "--dev") {
@@ -262,6 +273,7 @@ std::string Application::Usage(const std::string& program) {
   --map FILE.tmj         play a level file made in Tiled
   --windowed             play in a window (default)
   --fullscreen           play full screen (F11 or Alt+Enter toggles)
+  --screen WxH           the screen in pixels, e.g. 960x720 for a tablet's 4:3 (default 1280x720)
   --save-dir DIR         keep saved progress in DIR
   --data-dir DIR         look for game data in DIR before the built-in assets (repeatable)
   --check-levels         load every level and template (or only the --map file), report problems, exit
@@ -332,6 +344,8 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
   GraphicsConfig graphics;
   graphics.headless = options.headless;
   graphics.fullscreen = options.fullscreen;
+  graphics.logicalWidth = graphics.windowWidth = options.screenWidth;
+  graphics.logicalHeight = graphics.windowHeight = options.screenHeight;
   if (!Graphics::Init(graphics)) return false;
   if (!options.headless) {  // the window shows a frame at once, before the sound device and the scenes
     Graphics::Clear(Color{0, 0, 0, 1});

@@ -14,6 +14,8 @@ namespace engine {
 
 struct LaunchOptions {
   bool headless = false;
+  /// --screen WxH: the logical screen (and the window) in pixels.
+  int screenWidth = 1280, screenHeight = 720;
   std::optional<float> fixedDt;
   std::optional<unsigned long long> seed;
   int frames = -1;  ///< -1: until quit
