@@ -34,6 +34,7 @@ void MenuManager::Declare(TypeBuilder<MenuManager>& t) {
   t.Field("musicImageOff", &MenuManager::musicImageOff);
   t.Field("slider", &MenuManager::slider);
   t.Field("progressText", &MenuManager::progressText);
+  t.Field("soundPanel", &MenuManager::soundPanel);
   t.Op("Pause", &MenuManager::Pause);
   t.Op("TurnSound", &MenuManager::TurnSound);
   t.Op("TurnMusic", &MenuManager::TurnMusic);
@@ -112,6 +113,7 @@ void MenuManager::Pause() {
   } else {
     ShowBanner(true);
     Show(GamePause, true);
+    SoundManager::PlaySfx(soundPanel);
     Show(GUI, false);
     Time::SetTimeScale(0);
     SoundManager::PauseMusic(true);
@@ -217,6 +219,7 @@ Task MenuManager::GameFinishSequence(float time) {
   }
   ShowBanner(true);
   Show(GameFinish, true);
+  SoundManager::PlaySfx(soundPanel);
   // The last level has no next one to offer.
   if (SceneObject* next = GameFinish ? GameFinish->FindChild("Buttons") : nullptr)
     if (SceneObject* button = next->FindChild("Next"))
@@ -233,6 +236,7 @@ Task MenuManager::GameOverSequence(float time) {
   Show(GUI, false);
   co_await WaitForSeconds(time);
   Show(Gameover, true);
+  SoundManager::PlaySfx(soundPanel);
   ShowBanner(true);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/GameMenus.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
 #include "engine/object/Instance.h"
 #include "engine/object/ObjectRef.h"
@@ -25,6 +26,8 @@ class MenuManager : public engine::Component, public engine::HasInstance<MenuMan
   const engine::Sprite* musicImageOff = nullptr;
   engine::Ref<engine::UiSlider> slider;
   engine::Ref<engine::UiText> progressText;
+  /// Played when the pause, game-over and level-finished panels open.
+  const engine::AudioClip* soundPanel = nullptr;
 
   void Pause();
   bool IsPaused() const;

@@ -186,7 +186,8 @@ def game_finish():
                                  "scroll1": "GameFinish/Card/Scrolls/Slot1/Scroll1",
                                  "scroll2": "GameFinish/Card/Scrolls/Slot2/Scroll2",
                                  "scroll3": "GameFinish/Card/Scrolls/Slot3/Scroll3",
-                                 "soundScroll1": "coin", "soundScroll2": "coin", "soundScroll3": "coin"}], [
+                                 "soundScroll1": "scroll_reveal_1", "soundScroll2": "scroll_reveal_2",
+                                 "soundScroll3": "scroll_reveal_3"}], [
         label("Title", "LEVEL CLEARED", 52, rect((0, 1), (1, 1), (0, -60), (0, 80)), INK, bold=True),
         obj("Scrolls", at((0.5, 0.5), (0, 40), (300, 90)), children=slots),
         obj("Boss", at((0.5, 0.5), (0, 40), (400, 90)), text("BOSS DEFEATED", 40, [0.61, 0.12, 0.25, 1]),
@@ -233,7 +234,7 @@ def main():
             c.update({"soundImage": "Pause/Card/Sound/Icon", "musicImage": "Pause/Card/Music/Icon",
                       "soundImageOn": "ui_icons:sound_on", "soundImageOff": "ui_icons:sound_off",
                       "musicImageOn": "ui_icons:music_on", "musicImageOff": "ui_icons:music_off",
-                      "slider": "Loading/Bar", "progressText": "Loading/Percent"})
+                      "slider": "Loading/Bar", "progressText": "Loading/Percent", "soundPanel": "panel_open"})
     canvas["components"] = [c for c in canvas["components"] if c["type"] != "FloatingTextManager"]
     canvas["components"].append({"type": "FloatingTextManager", "FloatingText": "GUI/FloatingText"})
     canvas["children"] = [hud(), controller, start, pause(), save_me(), game_over(), game_finish(), loading(),
