@@ -18,7 +18,10 @@
 #include "engine/ui/UiText.h"
 #include "support/WorldFixture.h"
 #include "ui/FloatingText.h"
+#include "player/Controller2D.h"
+#include "player/Player.h"
 #include "ui/GodActiveUI.h"
+#include "ui/HealthBar.h"
 #include "ui/MenuManager.h"
 #include "ui/Menu_GUI.h"
 
@@ -155,4 +158,25 @@ TEST_F(HudTest, AFloatingTextStandsOverItsWorldPointAsTheCameraMoves) {
   StepWorld();
   const Rect moved = shown->gameObject().GetComponent<UiRect>()->ScreenRect();
   EXPECT_LT(moved.Center().x, onScreen.Center().x - 50) << "the camera moved right, the text moves left";
+}
+
+TEST_F(HudTest, TheHealthBarShrinksWithThePlayersHealth) {
+  auto& game = scene().CreateObject("GameManager").AddComponent<GameManager>();
+  auto& hero = scene().CreateObject("Hero");
+  hero.AddComponent<Controller2D>();
+  Player& player = hero.AddComponent<Player>();
+  player.maxHealth = 100;
+  game.Player = &player;
+  auto& gui = scene().CreateObject("GUI");
+  auto& bar = gui.AddComponent<HealthBar>();
+  auto& fill = scene().CreateObject("Fill", &gui);
+  bar.forceGroundSprite = &fill;
+  StepWorld();
+  ASSERT_GT(player.maxHealth, 1);
+  EXPECT_FLOAT_EQ(fill.localScale().x, float(player.Health()) / float(player.maxHealth));
+  game.StartGame();  // a hit counts only in play
+  player.TakeDamage(30, {0, 0}, nullptr, {0, 0, 0});
+  ASSERT_EQ(player.Health(), 70);
+  StepWorld();
+  EXPECT_FLOAT_EQ(fill.localScale().x, 0.7f);
 }
