@@ -26,6 +26,14 @@ class IKeyIcon {
   virtual void Used() = 0;
 };
 
+/// The heads-up display's three scroll slots of the level (current through `engine::Current<IScrollSlots>`):
+/// a scroll taken calls it with `noAnimation` false, one taken in an earlier play with true.
+class IScrollSlots {
+ public:
+  virtual ~IScrollSlots() = default;
+  virtual void ScrollCollectAnim(int ID, bool noAnimation) = 0;
+};
+
 /// Short texts shown for a moment over a point of the world ("+100"), current through
 /// `engine::Current<IFloatingText>`.
 class IFloatingText {

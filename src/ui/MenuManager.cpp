@@ -178,6 +178,7 @@ std::string MenuManager::LoadingText(float progress) {
 }
 
 Task MenuManager::LoadingSequence(std::string name) {
+  co_await NextFrame();  // the loading screen is drawn before the load holds the frame up
   auto operation = SceneManager::LoadSceneAsync(name);
   while (!operation->isDone) {
     const float progress = std::clamp(operation->progress / 0.9f, 0.f, 1.f);

@@ -24,6 +24,8 @@ void Menu_GUI::Start() {
   const bool boss = LevelMapType::Instance && LevelMapType::Instance->levelType == LEVELTYPE::BossFight;
   if (boss && scrollGroup) scrollGroup->SetActive(false);
   firstPlay = false;
+  seenScrollCount_ = GlobalValue::Scroll();
+  ShowSavedScrolls(true);  // found in an earlier play
 }
 
 void Menu_GUI::OnEnable() {
@@ -37,7 +39,16 @@ void Menu_GUI::Update() {
   coins_.Show(coinText.get(), GlobalValue::SavedCoins());
   lives_.Show(liveTxt.get(), GlobalValue::SaveLives());
   darts_.Show(dartTxt.get(), GlobalValue::Bullets());
+  if (GlobalValue::Scroll() != seenScrollCount_) {
+    seenScrollCount_ = GlobalValue::Scroll();
+    ShowSavedScrolls(false);
+  }
   if (popping_) Pop();
+}
+
+void Menu_GUI::ShowSavedScrolls(bool noAnimation) {
+  for (int id = 1; id <= 3; ++id)
+    if (!IsScrollCollected(id) && GlobalValue::IsScrollLevelAte(id)) ScrollCollectAnim(id, noAnimation);
 }
 
 ObjectRef* Menu_GUI::Slot(int ID) {

@@ -1,6 +1,8 @@
 #pragma once
 // The heads-up display's counts and scroll slots: saved coins, lives and darts, and the level's three
-// scrolls (empty until found; a scroll found now pops in).
+// scrolls (empty until found; a scroll found now pops in). The slots follow the saved record of the
+// level's scrolls, looked at again whenever the saved scroll count changes, and the scrolls' own calls.
+#include "core/GameMenus.h"
 #include "engine/object/Component.h"
 #include "engine/object/Instance.h"
 #include "engine/object/ObjectRef.h"
@@ -11,7 +13,7 @@
 #include "engine/ui/UiText.h"
 #include "ui/ShownNumber.h"
 
-class Menu_GUI : public engine::Component, public engine::HasInstance<Menu_GUI> {
+class Menu_GUI : public engine::Component, public engine::HasInstance<Menu_GUI>, public IScrollSlots {
  public:
   engine::Ref<engine::UiText> coinText, liveTxt, dartTxt;
   engine::ObjectRef scrollGroup;
@@ -23,10 +25,13 @@ class Menu_GUI : public engine::Component, public engine::HasInstance<Menu_GUI> 
   float popTime = 0.4f;  ///< seconds of the pop of a scroll found now
 
   /// Scroll `ID` (1..3) was found: with `noAnimation` it shows found at once, else it pops in.
-  void ScrollCollectAnim(int ID, bool noAnimation);
+  void ScrollCollectAnim(int ID, bool noAnimation) override;
   bool IsScrollCollected(int ID) const;
 
-  void Awake() override { Instance = this; }
+  void Awake() override {
+    Instance = this;
+    engine::Current<IScrollSlots>::Set(*this);
+  }
   void Start() override;
   void OnEnable() override;
   void Update() override;
@@ -37,7 +42,9 @@ class Menu_GUI : public engine::Component, public engine::HasInstance<Menu_GUI> 
   bool* Collected(int ID);
   void ShowFound(engine::SceneObject& slot, const char* trigger);
   void Pop();
+  void ShowSavedScrolls(bool noAnimation);
   ShownNumber coins_, lives_, darts_;
   engine::Ref<engine::Component> popping_;  // the slot popping in, while it does
   float popLeft_ = 0;
+  int seenScrollCount_ = 0;
 };

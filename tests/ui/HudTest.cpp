@@ -96,6 +96,27 @@ TEST_F(HudTest, FoundScrollsKeepTheirLookAndABossLevelHidesTheSlots) {
   EXPECT_FLOAT_EQ(slots[1]->gameObject().localScale().x, 1.f);
   EXPECT_FLOAT_EQ(slots[2]->gameObject().localScale().x, 1.f) << "one found before shows at once";
 
+  // The saved record: a scroll found in an earlier play shows at once, one recorded now pops in.
+  SetUp();
+  GlobalValue::levelPlaying = 5;
+  GlobalValue::SetScrollLevelAte(1);
+  auto& again = scene().CreateObject("GUI").AddComponent<Menu_GUI>();
+  again.scrollFoundSprite = &found;
+  for (ObjectRef* slot : {&again.scroll1Anim, &again.scroll2Anim, &again.scroll3Anim})
+    *slot = &scene().CreateObject("Slot", &again.gameObject());
+  for (ObjectRef* slot : {&again.scroll1Anim, &again.scroll2Anim, &again.scroll3Anim})
+    (*slot)->AddComponent<UiImage>();
+  StepWorld();
+  EXPECT_TRUE(again.IsScrollCollected(1));
+  EXPECT_FALSE(again.IsScrollCollected(2));
+  GlobalValue::SetScroll(GlobalValue::Scroll() + 1);
+  GlobalValue::SetScrollLevelAte(2);
+  StepWorld();
+  EXPECT_TRUE(again.IsScrollCollected(2));
+  StepWorld();
+  EXPECT_GT(again.scroll2Anim->localScale().x, 1.f);
+  EXPECT_FALSE(again.IsScrollCollected(3));
+
   SetUp();
   scene().CreateObject("Level").AddComponent<LevelMapType>().levelType = LEVELTYPE::BossFight;
   auto& bossGui = scene().CreateObject("GUI");

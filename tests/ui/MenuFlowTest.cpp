@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/object/SaveStore.h"
+#include "engine/object/SceneManager.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "support/WorldFixture.h"
@@ -199,6 +200,19 @@ TEST_F(MenuFlowTest, ARewardedVideoGivesLivesThatTheContinueDoesNotSpend) {
   EXPECT_EQ(GlobalValue::SaveLives(), 3);
   ads->ReportAdResult(true, 0);
   EXPECT_EQ(GlobalValue::SaveLives(), 3) << "the panel stopped listening";
+}
+
+TEST_F(MenuFlowTest, ARestartShowsTheLoadingScreenAndAFailedLoadTakesItAway) {
+  menus->Pause();
+  menus->RestartGame();
+  EXPECT_EQ(Time::timeScale(), 1) << "a scene change first sets the time going again";
+  EXPECT_TRUE(Shown("Loading"));
+  Frames(2);
+  EXPECT_TRUE(Shown("Loading")) << "held while the load runs";
+  SceneManager::ApplyPendingLoad();  // what the frame loop does first: this world has no such scene
+  Frames(1);
+  EXPECT_FALSE(Shown("Loading")) << "a load that failed leaves the level playable";
+  EXPECT_TRUE(Log::Contains("could not be loaded"));
 }
 
 TEST(LoadingTextTest, ShowsNoneUntilTheLoadIsDone) {
