@@ -23,7 +23,8 @@ void AdsManager::ReportAdResult(bool isSuccess, int rewarded) {
   // A copy: a listener unregisters itself while it hears the result.
   const auto listeners = resultListeners_;
   for (const auto& listener : listeners)
-    if (auto* hears = dynamic_cast<IAdResultListener*>(listener.get())) hears->AdsManager_AdResult(isSuccess, rewarded);
+    if (auto* hears = dynamic_cast<IAdResultListener*>(listener.get()))
+      hears->AdsManager_AdResult(isSuccess, rewarded);
 }
 
 void VideoAdsNetwork::Declare(TypeBuilder<VideoAdsNetwork>& t) {

@@ -18,10 +18,10 @@ class IAdResultListener {
 
 class AdsManager : public engine::Component, public engine::HasInstance<AdsManager> {
  public:
-  bool rewardedAdReady = false;   ///< a rewarded video is loaded and can be shown
-  bool bannerShown = false;       ///< the banner is on screen
-  bool rewardedAdShowing = false; ///< a rewarded video plays and its result is awaited
-  int counter_gameOver = 0;       ///< deaths since the last interstitial
+  bool rewardedAdReady = false;    ///< a rewarded video is loaded and can be shown
+  bool bannerShown = false;        ///< the banner is on screen
+  bool rewardedAdShowing = false;  ///< a rewarded video plays and its result is awaited
+  int counter_gameOver = 0;        ///< deaths since the last interstitial
 
   /// May show an interstitial for the given moment of the level run.
   void ShowNormalAd(GameState state) { (void)state; }

@@ -38,7 +38,8 @@ void Menu_AskSaveMe::OnEnable() {
 
 void Menu_AskSaveMe::OpenOffer() {
   Time::SetTimeScale(0);
-  const bool byCoin = GameManager::Instance && GlobalValue::SavedCoins() >= GameManager::Instance->continueCoinCost;
+  const bool byCoin =
+      GameManager::Instance && GlobalValue::SavedCoins() >= GameManager::Instance->continueCoinCost;
   const bool byVideo = AdsManager::Instance && AdsManager::Instance->isRewardedAdReady();
   if (btnSaveByCoin) btnSaveByCoin->SetInteractable(byCoin);
   if (btnWatchVideoAd) btnWatchVideoAd->SetInteractable(byVideo);

@@ -63,10 +63,14 @@ bool* Menu_GUI::Collected(int ID) {
 
 bool Menu_GUI::IsScrollCollected(int ID) const {
   switch (ID) {
-    case 1: return isScroll1Collected;
-    case 2: return isScroll2Colltected;
-    case 3: return isScroll3Collected;
-    default: return false;
+    case 1:
+      return isScroll1Collected;
+    case 2:
+      return isScroll2Colltected;
+    case 3:
+      return isScroll3Collected;
+    default:
+      return false;
   }
 }
 
@@ -83,7 +87,8 @@ void Menu_GUI::ScrollCollectAnim(int ID, bool noAnimation) {
 
 void Menu_GUI::ShowFound(SceneObject& slot, const char* trigger) {
   if (auto* anim = slot.GetComponent<Animator>()) anim->SetTrigger(trigger);
-  if (auto* image = slot.GetComponent<UiImage>(); image && scrollFoundSprite) image->sprite = scrollFoundSprite;
+  if (auto* image = slot.GetComponent<UiImage>(); image && scrollFoundSprite)
+    image->sprite = scrollFoundSprite;
 }
 
 void Menu_GUI::Pop() {

@@ -1,6 +1,5 @@
 #include "ui/NotEnoughCoins.h"
 
-
 using namespace engine;
 
 void NotEnoughCoins::Declare(TypeBuilder<NotEnoughCoins>& t) {

@@ -792,7 +792,8 @@ TEST_F(UiNavigationTest, APanelShowsWithItsFirstChoiceSelectedAndTheBackKeysPres
   EXPECT_EQ(Selected(), "Quit");
   Key(SDL_SCANCODE_BACKSPACE);
   Pad(SDL_CONTROLLER_BUTTON_B);
-  EXPECT_EQ(clicked, (std::vector<std::string>{"Resume", "Resume"})) << "back presses the way back, not the selection";
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Resume", "Resume"}))
+      << "back presses the way back, not the selection";
   panel.SetActive(false);
   Key(SDL_SCANCODE_BACKSPACE);
   EXPECT_EQ(clicked.size(), 2u) << "a hidden panel has no way back";

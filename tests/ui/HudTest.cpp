@@ -16,10 +16,10 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
-#include "support/WorldFixture.h"
-#include "ui/FloatingText.h"
 #include "player/Controller2D.h"
 #include "player/Player.h"
+#include "support/WorldFixture.h"
+#include "ui/FloatingText.h"
 #include "ui/GodActiveUI.h"
 #include "ui/HealthBar.h"
 #include "ui/MenuManager.h"
@@ -160,7 +160,7 @@ TEST_F(HudTest, AFloatingTextStandsOverItsWorldPointAsTheCameraMoves) {
   auto made = Templates::FromJson(nlohmann::json::parse(R"({"name": "FloatingText", "components": [
       {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 40]},
       {"type": "UiText"}, {"type": "FloatingText"}]})"),
-                                       "GUI/FloatingText", errors);
+                                  "GUI/FloatingText", errors);
   ASSERT_TRUE(made) << (errors.empty() ? "" : errors[0]);
   texts.FloatingText = made.get();
   // The camera looks at (0, 0): a point 1 unit above the owner lies above the middle of the screen.

@@ -1,9 +1,8 @@
 // Every panel of the level, and the heads-up display, on a 16:9 desktop window, a 4:3 tablet and a
 // 19.5:9 phone: each lies inside the screen, its labels fit their boxes, and nothing lies over the touch
 // buttons. A picture of each is written for a look (the folder is printed).
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -34,9 +33,10 @@ struct Screen {
   const char* name;
   int width, height;
 };
-const Screen kScreens[] = {{"desktop-16x9", 1280, 720}, {"tablet-4x3", 960, 720}, {"phone-19.5x9", 1560, 720}};
-const char* const kPanels[] = {"GUI", "StartMenu", "Pause", "SaveMe", "GameOver", "GameFinish", "Loading",
-                               "NotEnoughCoins"};
+const Screen kScreens[] = {
+    {"desktop-16x9", 1280, 720}, {"tablet-4x3", 960, 720}, {"phone-19.5x9", 1560, 720}};
+const char* const kPanels[] = {"GUI",      "StartMenu",  "Pause",   "SaveMe",
+                               "GameOver", "GameFinish", "Loading", "NotEnoughCoins"};
 constexpr float kSlack = 1;  // a pixel of rounding
 
 bool Inside(const Rect& inner, const Rect& outer) {
@@ -131,8 +131,8 @@ TEST(PanelLayoutTest, EveryPanelFitsTheScreenAndLeavesTheTouchButtonsFree) {
         // A full-screen backdrop lies under the buttons by design; everything on it keeps clear of them.
         if (Inside(whole, r)) continue;
         for (const Rect& button : touch)
-          EXPECT_FALSE(Overlap(r, button)) << PathOf(*piece) << " at " << Show(r) << " covers the touch button at "
-                                           << Show(button);
+          EXPECT_FALSE(Overlap(r, button))
+              << PathOf(*piece) << " at " << Show(r) << " covers the touch button at " << Show(button);
       }
     }
     Time::SetTimeScale(1);
@@ -164,7 +164,8 @@ TEST(PanelLayoutTest, LosingTheWindowFocusPausesTheLevel) {
   const bool paused = MenuManager::Instance && MenuManager::Instance->IsPaused() && Time::timeScale() == 0;
   focus(SDL_WINDOWEVENT_FOCUS_GAINED);
   focus(SDL_WINDOWEVENT_FOCUS_LOST);
-  const bool stillPaused = MenuManager::Instance && MenuManager::Instance->IsPaused() && Time::timeScale() == 0;
+  const bool stillPaused =
+      MenuManager::Instance && MenuManager::Instance->IsPaused() && Time::timeScale() == 0;
   Time::SetTimeScale(1);
   Application::Shutdown();
   EXPECT_TRUE(paused);

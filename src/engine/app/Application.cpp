@@ -185,7 +185,8 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       auto v = need(i, a);
       if (!v) return std::nullopt;
       auto x = v->find('x');
-      if (x == std::string::npos) return error = "--screen wants WIDTHxHEIGHT, got '" + *v + "'", std::nullopt;
+      if (x == std::string::npos)
+        return error = "--screen wants WIDTHxHEIGHT, got '" + *v + "'", std::nullopt;
       auto w = ParseWholeNumber("--screen WIDTH", std::string_view(*v).substr(0, x), 320, 7680, error);
       if (!w) return std::nullopt;
       auto h = ParseWholeNumber("--screen HEIGHT", std::string_view(*v).substr(x + 1), 240, 4320, error);
