@@ -155,7 +155,7 @@ def save_me():
         obj("Timer", at((0.5, 0.5), (-110, 30), (120, 120)), children=[
             obj("Ring", stretch(), image("ui_buttons:button_blank", [0.93, 0.23, 0.31, 1], fillMethod="Radial360",
                                          fillOrigin=2)),
-            obj("Face", rect((0, 0), (1, 1), (0, 0), (-26, -26)), image("ui_buttons:button_blank", [1, 0.83, 0.66, 1])),
+            obj("Face", rect((0, 0), (1, 1), (0, 0), (-34, -34)), image("ui_buttons:button_blank", [1, 0.83, 0.66, 1])),
             label("Seconds", "3", 44, stretch(), INK, bold=True),
         ]),
         obj("Reward", at((0.5, 0.5), (80, 30), (200, 60)), children=[
