@@ -76,7 +76,9 @@ void MenuManager::Start() {
   if (!GlobalValue::isSound) SoundManager::SetSoundVolume(0);
   if (!GlobalValue::isMusic) SoundManager::SetMusicVolume(0);
   Show(passLevelButton, GameMode::Instance && GameMode::Instance->showPassLevelButton);
-  focusListener_ = Application::AddFocusListener([this](bool focused) { OnWindowFocus(focused); });
+  focusListener_ = Application::AddFocusListener([self = Ref<MenuManager>(this)](bool focused) {
+    if (self) self->OnWindowFocus(focused);
+  });
 }
 
 void MenuManager::OnDestroy() {
