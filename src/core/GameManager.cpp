@@ -215,11 +215,7 @@ void GameManager::SetIsHasKey(bool value) {
 }
 
 void GameManager::ShowFloatingText(const std::string& text, Vec2 positon, Color color) {
-  if (!FloatingText || !Menus()) return;
-  // The text is placed in the world at the point it names and drawn there.
-  SceneObject* o = Instantiate(*FloatingText, Vec3{positon.x, positon.y, 0});
-  if (!o) return;
-  if (auto* label = o->GetComponent<IFloatingText>()) label->SetText(text, color);
+  if (IFloatingText* texts = engine::Current<IFloatingText>::Get()) texts->ShowText(text, positon, color);
 }
 
 IGameMenus* GameManager::Menus() {

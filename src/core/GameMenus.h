@@ -26,9 +26,18 @@ class IKeyIcon {
   virtual void Used() = 0;
 };
 
-/// A text shown for a moment at a place of the world ("+100"), on the floating-text template's root.
+/// The heads-up display's three scroll slots of the level (current through `engine::Current<IScrollSlots>`):
+/// a scroll taken calls it with `noAnimation` false, one taken in an earlier play with true.
+class IScrollSlots {
+ public:
+  virtual ~IScrollSlots() = default;
+  virtual void ScrollCollectAnim(int ID, bool noAnimation) = 0;
+};
+
+/// Short texts shown for a moment over a point of the world ("+100"), current through
+/// `engine::Current<IFloatingText>`.
 class IFloatingText {
  public:
   virtual ~IFloatingText() = default;
-  virtual void SetText(const std::string& text, engine::Color color) = 0;
+  virtual void ShowText(const std::string& text, engine::Vec2 worldPosition, engine::Color color) = 0;
 };

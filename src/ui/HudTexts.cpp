@@ -3,7 +3,6 @@
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
-#include "player/Player.h"
 
 using namespace engine;
 
@@ -35,15 +34,5 @@ void Menu_Gameover::TryAgain() {
   if (GameManager::Instance) GameManager::Instance->ResetLevel();
 }
 
-void HudReadout::Update() {
-  if (GameManager::Instance && GameManager::Instance->Player) {
-    const Player& p = *GameManager::Instance->Player;
-    SetText(healthTxt, "HP " + std::to_string(std::max(p.Health(), 0)) + "/" + std::to_string(p.maxHealth));
-  }
-  SetText(coinTxt, std::to_string(GlobalValue::SavedCoins()));
-  SetText(livesTxt, "x" + std::to_string(GlobalValue::SaveLives()));
-}
-
 INKBLADE_COMPONENT(Menu_StartScreen)
 INKBLADE_COMPONENT(Menu_Gameover)
-INKBLADE_COMPONENT(HudReadout)

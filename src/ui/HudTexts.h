@@ -1,6 +1,5 @@
 #pragma once
-// Texts of the start screen, the game-over panel and a simple health and coin read-out for the
-// heads-up display.
+// Texts of the start screen and the game-over panel.
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/TypeRegistry.h"
@@ -23,17 +22,5 @@ class Menu_Gameover : public engine::Component {
   static void Declare(engine::TypeBuilder<Menu_Gameover>& t) {
     t.Field("attemptTxt", &Menu_Gameover::attemptTxt);
     t.Op("TryAgain", &Menu_Gameover::TryAgain);
-  }
-};
-
-/// "♥ 100/100   ● 250": the player's health and the saved coins, refreshed each frame.
-class HudReadout : public engine::Component {
- public:
-  engine::ObjectRef healthTxt, coinTxt, livesTxt;
-  void Update() override;
-  static void Declare(engine::TypeBuilder<HudReadout>& t) {
-    t.Field("healthTxt", &HudReadout::healthTxt);
-    t.Field("coinTxt", &HudReadout::coinTxt);
-    t.Field("livesTxt", &HudReadout::livesTxt);
   }
 };

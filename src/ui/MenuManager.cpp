@@ -1,19 +1,18 @@
 #include "ui/MenuManager.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "ads/AdsManager.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
 #include "core/SoundManager.h"
 #include "engine/app/Application.h"
+#include "engine/base/Log.h"
 #include "engine/base/Time.h"
-#include "engine/object/Template.h"
-#include "engine/object/World.h"
-#include "engine/render/Animator.h"
-#include "engine/ui/UiText.h"
+#include "engine/object/SceneManager.h"
+#include "ui/BlackScreenUI.h"
 
 using namespace engine;
 
@@ -27,6 +26,15 @@ void MenuManager::Declare(TypeBuilder<MenuManager>& t) {
   t.Field("SaveMe", &MenuManager::SaveMe);
   t.Field("Loading", &MenuManager::Loading);
   t.Field("passLevelButton", &MenuManager::passLevelButton);
+  t.Field("soundImage", &MenuManager::soundImage);
+  t.Field("musicImage", &MenuManager::musicImage);
+  t.Field("soundImageOn", &MenuManager::soundImageOn);
+  t.Field("soundImageOff", &MenuManager::soundImageOff);
+  t.Field("musicImageOn", &MenuManager::musicImageOn);
+  t.Field("musicImageOff", &MenuManager::musicImageOff);
+  t.Field("slider", &MenuManager::slider);
+  t.Field("progressText", &MenuManager::progressText);
+  t.Field("soundPanel", &MenuManager::soundPanel);
   t.Op("Pause", &MenuManager::Pause);
   t.Op("TurnSound", &MenuManager::TurnSound);
   t.Op("TurnMusic", &MenuManager::TurnMusic);
@@ -34,6 +42,7 @@ void MenuManager::Declare(TypeBuilder<MenuManager>& t) {
   t.Op("NextLevel", &MenuManager::NextLevel);
   t.Op("HomeScene", &MenuManager::HomeScene);
   t.Op("QuitGame", &MenuManager::QuitGame);
+  t.Op("OpenStoreLink", &MenuManager::OpenStoreLink);
   t.Op("OpenSaveMe", &MenuManager::OpenSaveMe);
   t.Op("ForceFinishLevel", &MenuManager::ForceFinishLevel);
   t.Op("TurnController", &MenuManager::TurnController);
@@ -44,7 +53,17 @@ void MenuManager::Show(ObjectRef& panel, bool show) {
   if (panel) panel->SetActive(show);
 }
 
+void MenuManager::ShowBanner(bool show) {
+  if (AdsManager::Instance) AdsManager::Instance->ShowAdmobBanner(show);
+}
+
+void MenuManager::Awake() {
+  Instance = this;
+  engine::Current<IGameMenus>::Set(*this);
+}
+
 void MenuManager::Start() {
+  ShowBanner(false);
   Show(Startmenu, true);
   Show(GUI, false);
   Show(Gameover, false);
@@ -53,9 +72,22 @@ void MenuManager::Start() {
   Show(SaveMe, false);
   Show(Loading, false);
   StartCoroutine(StartScreen(2));
+  ShowIcons();
   if (!GlobalValue::isSound) SoundManager::SetSoundVolume(0);
   if (!GlobalValue::isMusic) SoundManager::SetMusicVolume(0);
   Show(passLevelButton, GameMode::Instance && GameMode::Instance->showPassLevelButton);
+  focusListener_ = Application::AddFocusListener([self = Ref<MenuManager>(this)](bool focused) {
+    if (self) self->OnWindowFocus(focused);
+  });
+}
+
+void MenuManager::OnDestroy() {
+  Application::RemoveFocusListener(focusListener_);
+}
+
+void MenuManager::ShowIcons() {
+  if (soundImage) soundImage->sprite = GlobalValue::isSound ? soundImageOn : soundImageOff;
+  if (musicImage) musicImage->sprite = GlobalValue::isMusic ? musicImageOn : musicImageOff;
 }
 
 Task MenuManager::StartScreen(float time) {
@@ -67,29 +99,45 @@ Task MenuManager::StartScreen(float time) {
   if (GameManager::Instance) GameManager::Instance->StartGame();
 }
 
+bool MenuManager::IsPaused() const {
+  return GamePause && GamePause->activeSelf();
+}
+
 void MenuManager::Pause() {
   SoundManager::Click();
   bool hide = GameManager::Instance && GameManager::Instance->hideGUI;
   if (Time::timeScale() == 0) {
+    ShowBanner(false);
     Show(GamePause, false);
     Show(GUI, !hide);
     Time::SetTimeScale(1);
     SoundManager::PauseMusic(false);
   } else {
+    ShowBanner(true);
     Show(GamePause, true);
+    SoundManager::PlaySfx(soundPanel);
     Show(GUI, false);
     Time::SetTimeScale(0);
     SoundManager::PauseMusic(true);
   }
 }
 
+void MenuManager::OnWindowFocus(bool focused) {
+  // Only a level being played pauses, and it stays paused when the window comes back: the player resumes.
+  if (focused || IsPaused() || Time::timeScale() == 0) return;
+  if (!GameManager::Instance || GameManager::Instance->State != GameState::Playing) return;
+  Pause();
+}
+
 void MenuManager::TurnSound() {
   GlobalValue::isSound = !GlobalValue::isSound;
+  ShowIcons();
   SoundManager::SetSoundVolume(GlobalValue::isSound ? 1.f : 0.f);
 }
 
 void MenuManager::TurnMusic() {
   GlobalValue::isMusic = !GlobalValue::isMusic;
+  ShowIcons();
   float on = SoundManager::Instance ? SoundManager::Instance->musicsGameVolume : 0.5f;
   SoundManager::SetMusicVolume(GlobalValue::isMusic ? on : 0.f);
 }
@@ -97,23 +145,25 @@ void MenuManager::TurnMusic() {
 void MenuManager::RestartGame() {
   Time::SetTimeScale(1);
   SoundManager::Click();
-  Show(Loading, true);
-  StartCoroutine(LoadingSequence(SceneManager::ActiveSceneName()));
+  LoadScene(SceneManager::ActiveSceneName());
 }
 
 void MenuManager::NextLevel() {
   Time::SetTimeScale(1);
   SoundManager::Click();
   GlobalValue::levelPlaying += 1;
-  Show(Loading, true);
-  StartCoroutine(LoadingSequence(SceneManager::ActiveSceneName()));
+  LoadScene(SceneManager::ActiveSceneName());
 }
 
 void MenuManager::HomeScene() {
   SoundManager::Click();
   Time::SetTimeScale(1);
+  LoadScene("MainMenu");
+}
+
+void MenuManager::LoadScene(const std::string& name) {
   Show(Loading, true);
-  StartCoroutine(LoadingSequence("MainMenu"));
+  StartCoroutine(LoadingSequence(name));
 }
 
 void MenuManager::QuitGame() {
@@ -121,9 +171,26 @@ void MenuManager::QuitGame() {
   engine::Application::Quit();
 }
 
+void MenuManager::OpenStoreLink() {
+  if (GameMode::Instance) GameMode::Instance->OpenStoreLink();
+}
+
+std::string MenuManager::LoadingText(float progress) {
+  return std::to_string(int(std::clamp(progress, 0.f, 1.f)) * 100) + "%";
+}
+
 Task MenuManager::LoadingSequence(std::string name) {
+  co_await NextFrame();  // the loading screen is drawn before the load holds the frame up
   auto operation = SceneManager::LoadSceneAsync(name);
-  while (!operation->isDone) co_await NextFrame();
+  while (!operation->isDone) {
+    const float progress = std::clamp(operation->progress / 0.9f, 0.f, 1.f);
+    if (slider) slider->SetValue(progress);
+    if (progressText) progressText->SetText(LoadingText(progress));
+    co_await NextFrame();
+  }
+  // A load that worked replaced this scene, and this sequence with it; here the scene is still ours.
+  Log::Error("the scene '" + name + "' could not be loaded; the level goes on");
+  Show(Loading, false);
 }
 
 void MenuManager::OpenSaveMe(bool open) {
@@ -145,16 +212,21 @@ void MenuManager::Gamefinish() {
 Task MenuManager::GameFinishSequence(float time) {
   Show(GUI, false);
   co_await WaitForSeconds(time);
+  if (AdsManager::Instance) AdsManager::Instance->ShowNormalAd(GameState::Finish);
   co_await WaitForSeconds(0.2f);
   if (LevelMapType::Instance && LevelMapType::Instance->forceLoadScene) {
+    if (BlackScreenUI::instance) BlackScreenUI::instance->Show(2);
     co_await WaitForSeconds(2);
     StartCoroutine(LoadingSequence(LevelMapType::Instance->sceneName));
     co_return;
   }
+  ShowBanner(true);
   Show(GameFinish, true);
+  SoundManager::PlaySfx(soundPanel);
   // The last level has no next one to offer.
-  if (SceneObject* next = GameFinish ? GameFinish->FindChild("Next") : nullptr)
-    next->SetActive(LevelManager::Exists(GlobalValue::levelPlaying + 1));
+  if (SceneObject* next = GameFinish ? GameFinish->FindChild("Buttons") : nullptr)
+    if (SceneObject* button = next->FindChild("Next"))
+      button->SetActive(LevelManager::Exists(GlobalValue::levelPlaying + 1));
   SoundManager::SetMusicVolume(1);
   if (SoundManager::Instance) SoundManager::PlayMusic(SoundManager::Instance->musicFinishPanel, false);
 }
@@ -167,6 +239,8 @@ Task MenuManager::GameOverSequence(float time) {
   Show(GUI, false);
   co_await WaitForSeconds(time);
   Show(Gameover, true);
+  SoundManager::PlaySfx(soundPanel);
+  ShowBanner(true);
 }
 
 void MenuManager::ForceFinishLevel() {
@@ -181,93 +255,8 @@ void MenuManager::TurnGUI(bool turnOn) {
   Show(GUI, turnOn && !(GameManager::Instance && GameManager::Instance->hideGUI));
 }
 
-// --- second chance ---------------------------------------------------------------------------
-
-void Menu_AskSaveMe::Declare(TypeBuilder<Menu_AskSaveMe>& t) {
-  t.Field("rewardedLive", &Menu_AskSaveMe::rewardedLive);
-  t.Field("timer", &Menu_AskSaveMe::timer);
-  t.Field("timeStep", &Menu_AskSaveMe::timeStep);
-  t.Field("btnSaveByCoin", &Menu_AskSaveMe::btnSaveByCoin);
-  t.Field("btnWatchVideoAd", &Menu_AskSaveMe::btnWatchVideoAd);
-  t.Field("timerTxt", &Menu_AskSaveMe::timerTxt);
-  t.Field("timerImage", &Menu_AskSaveMe::timerImage);
-  t.Field("rewardedLiveTxt", &Menu_AskSaveMe::rewardedLiveTxt);
-  t.Op("SaveByCoin", &Menu_AskSaveMe::SaveByCoin);
-  t.Op("Continue", &Menu_AskSaveMe::Continue);
-}
-
-void Menu_AskSaveMe::OnEnable() {
-  bool noLimit = LevelMapType::Instance && LevelMapType::Instance->playerNoLimitLife;
-  if (GlobalValue::SaveLives() > 0 || noLimit) {
-    if (LevelMapType::Instance && !noLimit) GlobalValue::SetSaveLives(GlobalValue::SaveLives() - 1);
-    counting_ = false;
-    Continue();
-    return;
-  }
-  Time::SetTimeScale(0);
-  bool byCoin = GameManager::Instance && GlobalValue::SavedCoins() >= GameManager::Instance->continueCoinCost;
-  if (btnSaveByCoin) btnSaveByCoin->SendMessage("SetInteractable", byCoin);
-  bool byVideo = false;
-  if (btnWatchVideoAd) btnWatchVideoAd->SendMessage("SetInteractable", byVideo);
-  timerCountDown = byCoin || byVideo ? timer : 0;
-  if (rewardedLiveTxt) rewardedLiveTxt->SendMessage("SetText", "+" + std::to_string(rewardedLive));
-  counting_ = true;
-}
-
-void Menu_AskSaveMe::Update() {
-  if (!counting_ || !GameManager::Instance || GameManager::Instance->isWatchingAd) return;
-  timerCountDown -= timeStep;
-  if (timerTxt) timerTxt->SendMessage("SetText", std::to_string(int(std::max(0.f, timerCountDown))));
-  if (timerImage) timerImage->SendMessage("SetFillAmount", std::clamp(timerCountDown / timer, 0.f, 1.f));
-  if (timerCountDown > 0) return;
-  counting_ = false;
-  GameManager::Instance->GameOver(true);
-  Time::SetTimeScale(1);
-  if (MenuManager::Instance) MenuManager::Instance->OpenSaveMe(false);
-  engine::World::Get().Destroy(*this);
-}
-
-void Menu_AskSaveMe::SaveByCoin() {
-  if (!GameManager::Instance) return;
-  SoundManager::Click();
-  GlobalValue::SetSavedCoins(GlobalValue::SavedCoins() - GameManager::Instance->continueCoinCost);
-  counting_ = false;
-  Time::SetTimeScale(1);
-  GameManager::Instance->Continue();
-}
-
-void Menu_AskSaveMe::Continue() {
-  Time::SetTimeScale(1);
-  counting_ = false;
-  if (GameManager::Instance) GameManager::Instance->Continue();
-}
-
 void MenuManager::ShowHud(bool show) {
-  if (GUI) GUI->SetActive(show);
-}
-
-// --- heads-up bits -----------------------------------------------------------------------------
-
-// The icon's animator has the bool "got" (the key is held) and the trigger "use".
-void KeyUI::Get() {
-  if (auto* anim = gameObject().GetComponent<Animator>()) anim->SetBool("got", true);
-}
-void KeyUI::Used() {
-  if (auto* anim = gameObject().GetComponent<Animator>()) {
-    anim->SetBool("got", false);
-    anim->SetTrigger("use");
-  }
-}
-
-void FloatingText::SetText(const std::string& text, Color color) {
-  SceneObject* target = floatingText ? floatingText.get() : &gameObject();
-  if (auto* label = target->GetComponent<UiText>()) {
-    label->SetText(text);
-    label->color = color;
-  }
+  Show(GUI, show);
 }
 
 INKBLADE_COMPONENT(MenuManager)
-INKBLADE_COMPONENT(Menu_AskSaveMe)
-INKBLADE_COMPONENT(KeyUI)
-INKBLADE_COMPONENT(FloatingText)

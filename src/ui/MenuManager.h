@@ -1,29 +1,44 @@
 #pragma once
 // The in-level panels: start screen, heads-up display, pause, second-chance offer, game over, level
-// finished and loading, shown in step with the level run.
-#include <memory>
+// finished and loading, shown in step with the level run; the pause, sound and music buttons; and the
+// scene changes (restart, next level, home) behind a loading screen.
 #include <string>
 
 #include "core/GameMenus.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
 #include "engine/object/Instance.h"
 #include "engine/object/ObjectRef.h"
-#include "engine/object/SceneManager.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
 
 class MenuManager : public engine::Component, public engine::HasInstance<MenuManager>, public IGameMenus {
  public:
   engine::ObjectRef Startmenu, GUI, Gameover, GameFinish, GamePause, Controller, SaveMe, Loading,
       passLevelButton;
+  engine::Ref<engine::UiImage> soundImage, musicImage;
+  const engine::Sprite* soundImageOn = nullptr;
+  const engine::Sprite* soundImageOff = nullptr;
+  const engine::Sprite* musicImageOn = nullptr;
+  const engine::Sprite* musicImageOff = nullptr;
+  engine::Ref<engine::UiSlider> slider;
+  engine::Ref<engine::UiText> progressText;
+  /// Played when the pause, game-over and level-finished panels open.
+  const engine::AudioClip* soundPanel = nullptr;
 
   void Pause();
+  bool IsPaused() const;
   void TurnSound();
   void TurnMusic();
   void RestartGame() override;
   void NextLevel();
   void HomeScene();
-  /// Ends the program (the pause panel's Quit).
+  /// Ends the program (the pause panel's Quit on desktop).
   void QuitGame();
+  void OpenStoreLink();
   void OpenSaveMe(bool open) override;
   void Gamefinish() override;
   void GameOver() override;
@@ -32,11 +47,12 @@ class MenuManager : public engine::Component, public engine::HasInstance<MenuMan
   void TurnController(bool turnOn);
   void TurnGUI(bool turnOn);
 
-  void Awake() override {
-    Instance = this;
-    engine::Current<IGameMenus>::Set(*this);
-  }
+  /// The loading screen's text for a load `progress` (0..1): whole percent steps only, so "0%" until done.
+  static std::string LoadingText(float progress);
+
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   static void Declare(engine::TypeBuilder<MenuManager>& t);
 
  private:
@@ -45,46 +61,10 @@ class MenuManager : public engine::Component, public engine::HasInstance<MenuMan
   engine::Task GameFinishSequence(float time);
   engine::Task GameOverSequence(float time);
   engine::Task LoadingSequence(std::string name);
+  void LoadScene(const std::string& name);
+  void ShowBanner(bool show);
+  void ShowIcons();
+  void OnWindowFocus(bool focused);
   static void Show(engine::ObjectRef& panel, bool show);
-};
-
-/// The second-chance panel: a saved life continues at once; otherwise coins or a video buy a continue
-/// before the countdown runs out.
-class Menu_AskSaveMe : public engine::Component {
- public:
-  int rewardedLive = 3;
-  float timer = 3;
-  float timerCountDown = 0;
-  float timeStep = 0.02f;
-  engine::ObjectRef btnSaveByCoin, btnWatchVideoAd, timerTxt, timerImage, rewardedLiveTxt;
-
-  void OnEnable() override;
-  void Update() override;
-  void SaveByCoin();
-  void Continue();
-  static void Declare(engine::TypeBuilder<Menu_AskSaveMe>& t);
-
- private:
-  bool counting_ = false;
-};
-
-/// The door key icon of the heads-up display.
-class KeyUI : public engine::Component, public engine::HasInstance<KeyUI>, public IKeyIcon {
- public:
-  void Get() override;
-  void Used() override;
-  void Awake() override {
-    Instance = this;
-    engine::Current<IKeyIcon>::Set(*this);
-  }
-};
-
-/// A short text shown at a place of the world.
-class FloatingText : public engine::Component, public IFloatingText {
- public:
-  engine::ObjectRef floatingText;
-  void SetText(const std::string& text, engine::Color color) override;
-  static void Declare(engine::TypeBuilder<FloatingText>& t) {
-    t.Field("floatingText", &FloatingText::floatingText);
-  }
+  int focusListener_ = 0;
 };

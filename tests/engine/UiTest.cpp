@@ -778,6 +778,27 @@ TEST_F(UiNavigationTest, ModalPanelKeepsTheSelectionAndGamepadDrivesIt) {
   UiNavigation::SetEnabled(true);
 }
 
+TEST_F(UiNavigationTest, APanelShowsWithItsFirstChoiceSelectedAndTheBackKeysPressItsWayBack) {
+  auto& canvas = Canvas();
+  auto& panel = ImageBox(canvas, "Panel", 0, 0, 1280, 720);
+  panel.SetActive(false);
+  Button(panel, "Quit", 300, 300);
+  auto& resume = Button(panel, "Resume", 300, 200);
+  resume.selectOnShow = true;
+  resume.cancel = true;
+  panel.SetActive(true);
+  EXPECT_EQ(Selected(), "Resume") << "Enter works at once, with no move first";
+  Key(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(Selected(), "Quit");
+  Key(SDL_SCANCODE_BACKSPACE);
+  Pad(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Resume", "Resume"}))
+      << "back presses the way back, not the selection";
+  panel.SetActive(false);
+  Key(SDL_SCANCODE_BACKSPACE);
+  EXPECT_EQ(clicked.size(), 2u) << "a hidden panel has no way back";
+}
+
 // --- fill shapes ----------------------------------------------------------------------------------
 
 TEST(UiGeometryTest, LinearFillShowsThePartFromItsOrigin) {

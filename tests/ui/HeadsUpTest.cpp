@@ -7,7 +7,8 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/ui/UiText.h"
 #include "support/WorldFixture.h"
-#include "ui/MenuManager.h"
+#include "ui/FloatingText.h"
+#include "ui/KeyUI.h"
 
 using namespace engine;
 
@@ -16,10 +17,11 @@ class HeadsUpTest : public testing_support::WorldTest {};
 TEST_F(HeadsUpTest, TheKeyIconLightsWhenTheKeyIsTakenAndGoesOutWhenUsed) {
   std::vector<std::string> errors;
   auto controller = AnimatorController::FromJson(nlohmann::json::parse(R"({
-    "parameters": [{"name": "got", "type": "bool"}, {"name": "use", "type": "trigger"}],
+    "parameters": [{"name": "got", "type": "bool"}, {"name": "get", "type": "bool"},
+                   {"name": "use", "type": "trigger"}],
     "defaultState": "empty",
     "states": [{"name": "empty", "length": 1}, {"name": "lit", "length": 1}],
-    "transitions": [{"from": "empty", "to": "lit", "conditions": [{"parameter": "got", "is": true}]}]
+    "transitions": [{"from": "empty", "to": "lit", "conditions": [{"parameter": "get", "is": true}]}]
   })"),
                                                  "key", "animators/key.json", errors);
   ASSERT_NE(controller, nullptr) << (errors.empty() ? "" : errors[0]);
@@ -29,10 +31,11 @@ TEST_F(HeadsUpTest, TheKeyIconLightsWhenTheKeyIsTakenAndGoesOutWhenUsed) {
   auto& key = icon.AddComponent<KeyUI>();
   testing_support::StepWorld();
   key.Get();
-  EXPECT_TRUE(anim.GetBool("got"));
+  EXPECT_TRUE(anim.GetBool("get"));
   testing_support::StepWorld();
   EXPECT_EQ(anim.currentStateName(), "lit");
   key.Used();
+  EXPECT_FALSE(anim.GetBool("get"));
   EXPECT_FALSE(anim.GetBool("got"));
 }
 

@@ -49,6 +49,26 @@ struct AppState {
   int frame = 0;
   bool drawThisFrame = true;  // a window that catches up on several steps draws only the last
 };
+struct FocusListener {
+  int id;
+  std::function<void(bool)> call;
+};
+struct FocusListeners {
+  std::vector<FocusListener> listeners;
+  int nextId = 1;
+};
+FocusListeners& Focus() {
+  static FocusListeners f;
+  return f;
+}
+
+void NotifyFocus(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return;
+  if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED) return;
+  const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+  const auto listeners = Focus().listeners;  // a listener may remove itself
+  for (const auto& l : listeners) l.call(focused);
+}
 AppState& App() {
   static AppState s;
   return s;
@@ -58,6 +78,7 @@ void PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) App().quit = true;
+    NotifyFocus(e);
     Graphics::HandleEvent(e);
     Input::HandleEvent(e);
     UiEvents::HandleEvent(e);
@@ -160,6 +181,18 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       o.fullscreen = false;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--screen") {
+      auto v = need(i, a);
+      if (!v) return std::nullopt;
+      auto x = v->find('x');
+      if (x == std::string::npos)
+        return error = "--screen wants WIDTHxHEIGHT, got '" + *v + "'", std::nullopt;
+      auto w = ParseWholeNumber("--screen WIDTH", std::string_view(*v).substr(0, x), 320, 7680, error);
+      if (!w) return std::nullopt;
+      auto h = ParseWholeNumber("--screen HEIGHT", std::string_view(*v).substr(x + 1), 240, 4320, error);
+      if (!h) return std::nullopt;
+      o.screenWidth = int(*w);
+      o.screenHeight = int(*h);
     } else if (a == "--check-levels") {
       o.checkLevels = true;
     } else if (a == "--dev") {
@@ -241,6 +274,7 @@ std::string Application::Usage(const std::string& program) {
   --map FILE.tmj         play a level file made in Tiled
   --windowed             play in a window (default)
   --fullscreen           play full screen (F11 or Alt+Enter toggles)
+  --screen WxH           the screen in pixels, e.g. 960x720 for a tablet's 4:3 (default 1280x720)
   --save-dir DIR         keep saved progress in DIR
   --data-dir DIR         look for game data in DIR before the built-in assets (repeatable)
   --check-levels         load every level and template (or only the --map file), report problems, exit
@@ -311,6 +345,8 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
   GraphicsConfig graphics;
   graphics.headless = options.headless;
   graphics.fullscreen = options.fullscreen;
+  graphics.logicalWidth = graphics.windowWidth = options.screenWidth;
+  graphics.logicalHeight = graphics.windowHeight = options.screenHeight;
   if (!Graphics::Init(graphics)) return false;
   if (!options.headless) {  // the window shows a frame at once, before the sound device and the scenes
     Graphics::Clear(Color{0, 0, 0, 1});
@@ -360,6 +396,16 @@ void Application::Shutdown() {
 
 void Application::Quit() {
   App().quit = true;
+}
+
+int Application::AddFocusListener(std::function<void(bool focused)> listener) {
+  const int id = Focus().nextId++;
+  Focus().listeners.push_back({id, std::move(listener)});
+  return id;
+}
+
+void Application::RemoveFocusListener(int id) {
+  std::erase_if(Focus().listeners, [id](const FocusListener& l) { return l.id == id; });
 }
 void Application::RequestResolution(int width, int height) {
   Graphics::RequestWindowSize(width, height);

@@ -14,6 +14,8 @@ namespace engine {
 
 struct LaunchOptions {
   bool headless = false;
+  /// --screen WxH: the logical screen (and the window) in pixels.
+  int screenWidth = 1280, screenHeight = 720;
   std::optional<float> fixedDt;
   std::optional<unsigned long long> seed;
   int frames = -1;  ///< -1: until quit
@@ -57,6 +59,11 @@ class Application {
   static void RunFrame(float realSeconds);
 
   static void Quit();
+  /// Calls `listener` with false when the window loses the keyboard focus (another window is chosen, the
+  /// app goes to the background) and with true when it gets it back. Returns a number for
+  /// RemoveFocusListener.
+  static int AddFocusListener(std::function<void(bool focused)> listener);
+  static void RemoveFocusListener(int id);
   /// Opens a web address in the user's browser (http and https only).
   static bool OpenURL(const std::string& url);
   static void RequestResolution(int width, int height);

@@ -203,6 +203,10 @@ void UiButton::LateUpdate() {
   ApplyTint();
 }
 
+void UiButton::OnEnable() {
+  if (selectOnShow && navigable) UiNavigation::Select(this);
+}
+
 void UiButton::OnDisable() {
   pressing_.clear();
   hovering_.clear();
@@ -212,6 +216,8 @@ void UiButton::OnDisable() {
 void UiButton::Declare(TypeBuilder<UiButton>& t) {
   t.Field("interactable", &UiButton::interactable);
   t.Field("navigable", &UiButton::navigable);
+  t.Field("selectOnShow", &UiButton::selectOnShow);
+  t.Field("cancel", &UiButton::cancel);
   t.Field("normalColor", &UiButton::normalColor);
   t.Field("highlightedColor", &UiButton::highlightedColor);
   t.Field("pressedColor", &UiButton::pressedColor);

@@ -49,6 +49,10 @@ class UiButton : public Component, public IPointerHandler {
   /// Can be selected with the keyboard and gamepad. Turn it off for heads-up buttons that must not take
   /// the keyboard during play.
   bool navigable = true;
+  /// Takes the keyboard and gamepad selection when it shows: the first choice of a panel.
+  bool selectOnShow = false;
+  /// Pressed by the back keys (Backspace, the gamepad's east button) while it can be reached.
+  bool cancel = false;
   Color normalColor{1, 1, 1, 1};
   Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
@@ -78,6 +82,7 @@ class UiButton : public Component, public IPointerHandler {
   void OnPointerExit(const PointerEvent& e) override;
   void OnPointerClick(const PointerEvent& e) override;
   void LateUpdate() override;
+  void OnEnable() override;
   void OnDisable() override;
 
   static void Declare(TypeBuilder<UiButton>& t);

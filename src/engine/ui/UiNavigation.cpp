@@ -112,6 +112,12 @@ void UiNavigation::Submit() {
   if (UiButton* b = Selected()) b->Click();
 }
 
+void UiNavigation::Cancel() {
+  if (!State().enabled) return;
+  for (UiButton* b : Candidates())
+    if (b->cancel) return b->Click();
+}
+
 void UiNavigation::HandleEvent(const SDL_Event& event) {
   if (!State().enabled) return;
   switch (event.type) {
@@ -134,6 +140,9 @@ void UiNavigation::HandleEvent(const SDL_Event& event) {
         case SDL_SCANCODE_SPACE:
           if (!event.key.repeat) Submit();
           return;
+        case SDL_SCANCODE_BACKSPACE:
+          if (!event.key.repeat) Cancel();
+          return;
         default:
           return;
       }
@@ -153,6 +162,9 @@ void UiNavigation::HandleEvent(const SDL_Event& event) {
           return;
         case SDL_CONTROLLER_BUTTON_A:
           Submit();
+          return;
+        case SDL_CONTROLLER_BUTTON_B:
+          Cancel();
           return;
         default:
           return;

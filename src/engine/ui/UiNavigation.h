@@ -2,7 +2,8 @@
 // Keyboard and gamepad control of menus: the arrow keys, the d-pad and the left stick move the selection
 // to the nearest button in that direction (within 45 degrees of it when there is one, else the nearest
 // further along); Enter, Space and the gamepad's south button press the selected
-// button. The selected button shows its highlighted tint.
+// button; Backspace and the gamepad's east button press the reachable button marked `cancel` (back).
+// The selected button shows its highlighted tint.
 //
 // Buttons take part when they are active, interactable, navigable and reachable: their centre is not
 // covered by another widget that catches pointers (so a modal panel keeps the selection to itself).
@@ -27,6 +28,8 @@ class UiNavigation {
   static void Move(Vec2 direction);
   /// Clicks the selected button, if any.
   static void Submit();
+  /// Clicks a reachable button marked `cancel` (the panel's way back), if any.
+  static void Cancel();
 
   /// The selected button while it is active and enabled, else nullptr.
   static UiButton* Selected();
