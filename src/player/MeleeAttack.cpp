@@ -33,6 +33,7 @@ void MeleeAttack::Declare(TypeBuilder<MeleeAttack>& t) {
   t.Field("_eqSpeed", &MeleeAttack::_eqSpeed);
   t.Field("_eqSize", &MeleeAttack::_eqSize);
   t.Op("Check4Hit", &MeleeAttack::Check4Hit);
+  t.Op("AnimMeleeAttack", &MeleeAttack::Check4Hit);  // the swing animations' name for their hit frame
   t.Op("PlaySoundAttack", &MeleeAttack::PlaySoundAttack);
   t.Op("ComboEnd", &MeleeAttack::ComboEnd);
 }

@@ -1,5 +1,6 @@
 #include "player/SimpleProjectile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameManager.h"
@@ -16,6 +17,7 @@ using namespace engine;
 
 namespace {
 constexpr float kArrivedDistance = 0.1f;  // a homing dart this close to its target lets it go
+constexpr std::size_t kPiercedKept = 16;  // room for the victims of one flight before it grows
 constexpr float kShakeTime = 0.1f, kShakeSpeed = 60, kShakeSize = 1.5f;
 
 bool IsPlayer(const SceneObject* object) {
@@ -34,8 +36,14 @@ void SimpleProjectile::Declare(TypeBuilder<SimpleProjectile>& t) {
   t.Field("soundHitNothing", &SimpleProjectile::soundHitNothing);
 }
 
+void SimpleProjectile::Awake() {
+  Projectile::Awake();
+  pierced_.reserve(kPiercedKept);
+}
+
 void SimpleProjectile::OnEnable() {
   Projectile::OnEnable();
+  pierced_.clear();
   isDestroy = false;
   isDetect = false;
   target.Set(nullptr);
@@ -101,11 +109,17 @@ void SimpleProjectile::FlyStraight(float dt) {
 }
 
 void SimpleProjectile::OnCollideTakeDamage(const RaycastHit2D& hit, ICanTakeDamage& victim) {
-  if (isDestroy) return;
+  if (isDestroy || (killMultipleTarget && PiercedAlready(*hit.object))) return;
   victim.TakeDamage(Damage, {0, 0}, Owner(), {hit.point.x, hit.point.y, 0});
   if (IsPlayer(Owner())) CameraShake::Shake(kShakeTime, kShakeSpeed, kShakeSize);
   SoundManager::PlaySfx(soundHitEnemy);
   if (!killMultipleTarget) DestroyProjectile();
+}
+
+bool SimpleProjectile::PiercedAlready(const SceneObject& victim) {
+  if (std::find(pierced_.begin(), pierced_.end(), victim.id()) != pierced_.end()) return true;
+  pierced_.push_back(victim.id());
+  return false;
 }
 
 void SimpleProjectile::OnCollideOther(const RaycastHit2D&) {

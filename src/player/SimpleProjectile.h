@@ -29,6 +29,7 @@ class SimpleProjectile : public Projectile, public ICanTakeDamage {
   void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator,
                   engine::Vec3 hitPoint) override;
 
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
   static void Declare(engine::TypeBuilder<SimpleProjectile>& t);
@@ -43,6 +44,9 @@ class SimpleProjectile : public Projectile, public ICanTakeDamage {
   bool Home(float dt);
   void FlyStraight(float dt);
   void DestroyProjectile();
+  /// A piercing dart hurts each thing once, however many frames it takes to pass through it.
+  bool PiercedAlready(const engine::SceneObject& victim);
 
   std::vector<engine::Collider2D*> found_;  ///< the search's storage, kept between frames
+  std::vector<unsigned long> pierced_;      ///< ids of what this flight has hurt (piercing darts)
 };
