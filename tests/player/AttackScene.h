@@ -34,9 +34,11 @@ class HitRecorder : public engine::Component, public ICanTakeDamage {
   void TakeDamage(int damage, engine::Vec2, engine::SceneObject* instigator, engine::Vec3) override {
     ++hits;
     total += damage;
+    damages.push_back(damage);
     lastInstigator = instigator;
   }
   int hits = 0, total = 0;
+  std::vector<int> damages;
   engine::SceneObject* lastInstigator = nullptr;
 };
 
