@@ -35,7 +35,8 @@ void ArrowProjectile::Declare(TypeBuilder<ArrowProjectile>& t) {
 void ArrowProjectile::Awake() {
   Projectile::Awake();
   body_ = gameObject().GetComponent<Rigidbody2D>();
-  if (!body_) Log::Error("ArrowProjectile on '" + gameObject().Path() + "' needs a Rigidbody2D; it cannot fly");
+  if (!body_)
+    Log::Error("ArrowProjectile on '" + gameObject().Path() + "' needs a Rigidbody2D; it cannot fly");
 }
 
 void ArrowProjectile::OnEnable() {
@@ -96,7 +97,8 @@ Task ArrowProjectile::DestroySequence(float delay) {
   if (DestroyEffect) Pool::Spawn(*DestroyEffect, at);
   if (_grenade)
     if (SceneObject* blast = Pool::Spawn(*_grenade, at))
-      if (auto* grenade = blast->GetComponent<Grenade>()) grenade->Init(0, explosionDamage, explosionRadius, true);
+      if (auto* grenade = blast->GetComponent<Grenade>())
+        grenade->Init(0, explosionDamage, explosionRadius, true);
   Deactivate();
 }
 

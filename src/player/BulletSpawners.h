@@ -12,7 +12,7 @@ class SpreadBullet : public engine::Component {
   int numberBullet = 10;
   int damagePerBullet = 50;
   const engine::ObjectTemplate* projectile = nullptr;  ///< a template carrying a Projectile
-  float bulletSpeed = 5;  ///< units per second
+  float bulletSpeed = 5;                               ///< units per second
 
   void OnEnable() override;
   static void Declare(engine::TypeBuilder<SpreadBullet>& t);
@@ -23,7 +23,7 @@ class TornadoBullet : public engine::Component {
   bool TA_twoDirection = true;
   int damagePerBullet = 50;
   const engine::ObjectTemplate* projectile = nullptr;  ///< a template carrying a Projectile
-  float bulletSpeed = 5;  ///< units per second
+  float bulletSpeed = 5;                               ///< units per second
   const engine::AudioClip* sound = nullptr;
 
   void Init(bool _TA_twoDirection, int _damagePerBullet, float _bulletSpeed);

@@ -73,7 +73,8 @@ void Grenade::DoExplosion() {
 void Grenade::PlaceEffects() {
   Vec3 at = gameObject().position();
   LayerMask ground = GameManager::Instance ? GameManager::Instance->groundLayer : LayerMask{};
-  if (auto hit = Physics::Raycast(at.xy(), {0, -1}, kGroundProbe, ground)) at = {hit->point.x, hit->point.y, 0};
+  if (auto hit = Physics::Raycast(at.xy(), {0, -1}, kGroundProbe, ground))
+    at = {hit->point.x, hit->point.y, 0};
   at.z = 0;
   for (Template fx : DestroyFX)
     if (fx) Pool::Spawn(*fx, at);

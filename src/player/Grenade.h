@@ -19,7 +19,7 @@ class Grenade : public engine::Component {
   // --- designer-set ------------------------------------------------------------------------------
   float delayBlowOnGrounded = 0.5f;  ///< seconds from the first contact to the blast
   const engine::AudioClip* soundDestroy = nullptr;
-  std::vector<Template> DestroyFX;  ///< placed on the ground below the blast; empty entries are skipped
+  std::vector<Template> DestroyFX;   ///< placed on the ground below the blast; empty entries are skipped
   engine::LayerMask collisionLayer;  ///< what the blast hurts
   int makeDamage = 100;
   float radius = 3;  ///< units

@@ -22,12 +22,12 @@ class MeleeAttack : public engine::Component {
   engine::LayerMask CollisionMask;  ///< what the swing hits
   bool multiDamage = false;         ///< hit everything in the circle, not only the first damageable
   int damageToGive = 0;
-  int extraDamage = 0;          ///< the sword upgrade, set at the first frame
-  engine::Vec2 pushObject;      ///< force handed to the victim
+  int extraDamage = 0;           ///< the sword upgrade, set at the first frame
+  engine::Vec2 pushObject;       ///< force handed to the victim
   engine::ObjectRef MeleePoint;  ///< centre of the hit circle
-  float areaSize = 0;           ///< radius of the hit circle, units
-  int combo = 2;                ///< swings in one combo
-  float comboTime = 0.5f;       ///< added to the combo timer per swing, seconds
+  float areaSize = 0;            ///< radius of the hit circle, units
+  int combo = 2;                 ///< swings in one combo
+  float comboTime = 0.5f;        ///< added to the combo timer per swing, seconds
   Clip soundCombo1 = nullptr, soundCombo2 = nullptr;
   const engine::ObjectTemplate* hitEffect = nullptr;  ///< placed at each hit point
   bool playEarthQuakeOnHit = true;

@@ -48,11 +48,13 @@ void RangeAttack::Start() {
   player_ = gameObject().GetComponent<::Player>();
   extraDamage = int(GlobalValue::UpgradeItemPower("dart"));
   if (!Projectile)
-    Log::Error("RangeAttack on '" + gameObject().Path() + "': field 'Projectile' is not set; no normal darts");
+    Log::Error("RangeAttack on '" + gameObject().Path() +
+               "': field 'Projectile' is not set; no normal darts");
 }
 
 bool RangeAttack::MayThrowNormal() const {
-  return UnlimitedDarts() || GlobalValue::Bullets() > 0 || (GameManager::Instance && GameManager::Instance->hideGUI);
+  return UnlimitedDarts() || GlobalValue::Bullets() > 0 ||
+         (GameManager::Instance && GameManager::Instance->hideGUI);
 }
 
 bool RangeAttack::Fire(bool power) {

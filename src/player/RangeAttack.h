@@ -18,11 +18,11 @@ class RangeAttack : public engine::Component {
   using Template = const engine::ObjectTemplate*;
 
   // --- designer-set ------------------------------------------------------------------------------
-  engine::ObjectRef FirePoint;  ///< where darts appear; the thrower itself when empty
-  bool standToFire = true;      ///< a throw on the ground holds the player for standTime
-  float standTime = 0.1f;       ///< seconds
-  float fireDelay = 0;          ///< seconds between the throw and the darts appearing
-  float fireRate = 0;           ///< least seconds between two throws
+  engine::ObjectRef FirePoint;    ///< where darts appear; the thrower itself when empty
+  bool standToFire = true;        ///< a throw on the ground holds the player for standTime
+  float standTime = 0.1f;         ///< seconds
+  float fireDelay = 0;            ///< seconds between the throw and the darts appearing
+  float fireRate = 0;             ///< least seconds between two throws
   bool inverseDirection = false;  ///< throw backwards
   float bulletSpeed = 10;         ///< units per second
   int extraDamage = 0;            ///< the dart upgrade, set at the first frame

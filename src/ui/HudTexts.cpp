@@ -41,7 +41,8 @@ void HudReadout::Update() {
     SetText(healthTxt, "HP " + std::to_string(std::max(p.Health(), 0)) + "/" + std::to_string(p.maxHealth));
   }
   SetText(coinTxt, std::to_string(GlobalValue::SavedCoins()));
-  SetText(livesTxt, "x" + std::to_string(GlobalValue::SaveLives()));
+  SetText(livesTxt, "x" + std::to_string(GlobalValue::SaveLives()) + "   darts " +
+                        std::to_string(GlobalValue::Bullets()));
 }
 
 INKBLADE_COMPONENT(Menu_StartScreen)

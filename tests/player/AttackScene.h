@@ -72,18 +72,19 @@ class AttackSceneTest : public PlayerSceneTest {
                              {"LayerCollision", {"Enemies", "Ground", "Projectile"}},
                              {"timeToLive", 5}};
     if (bullet.is_object()) fields.update(bullet);
-    nlohmann::json data = {{"name", name},
-                           {"tag", name},
-                           {"layer", "Projectile"},
-                           {"components",
-                            {{{"type", "BoxCollider2D"}, {"size", {0.3, 0.1}}, {"isTrigger", true}}, fields}}};
+    nlohmann::json data = {
+        {"name", name},
+        {"tag", name},
+        {"layer", "Projectile"},
+        {"components", {{{"type", "BoxCollider2D"}, {"size", {0.3, 0.1}}, {"isTrigger", true}}, fields}}};
     return Keep(data);
   }
   /// A template of one object tagged `tag` (an effect to count).
   const engine::ObjectTemplate* Effect(const std::string& tag) { return Keep({{"name", tag}, {"tag", tag}}); }
   const engine::ObjectTemplate* Keep(const nlohmann::json& data) {
     std::vector<std::string> errors;
-    templates_.push_back(engine::Templates::FromJson(data, data["name"].get<std::string>() + ".json", errors));
+    templates_.push_back(
+        engine::Templates::FromJson(data, data["name"].get<std::string>() + ".json", errors));
     EXPECT_TRUE(errors.empty()) << errors[0];
     return templates_.back().get();
   }
@@ -104,8 +105,8 @@ class AttackSceneTest : public PlayerSceneTest {
       auto& sword = o.AddComponent<MeleeAttack>();
       sword.MeleePoint = &point;
       sword.areaSize = 0.5f;
-      sword.CollisionMask = engine::LayerMask{engine::LayerMask::Of(kEnemies).value |
-                                              engine::LayerMask::Of(kProjectile).value};
+      sword.CollisionMask =
+          engine::LayerMask{engine::LayerMask::Of(kEnemies).value | engine::LayerMask::Of(kProjectile).value};
       sword.damageToGive = 25;
       sword.playEarthQuakeOnHit = false;
       auto& darts = o.AddComponent<RangeAttack>();

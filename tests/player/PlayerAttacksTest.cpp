@@ -46,7 +46,8 @@ TEST_F(PlayerAttacksTest, ASwingHurtsTheFirstInReachOrAllWithMultiDamage) {
     World::Get().Reset();
     SetUp();
     GlobalValue::UpgradeItemPower("sword", 5.7f);
-    Player& p = ArmedPlayer({0, 0.5f}, [&](Player&, MeleeAttack& sword, RangeAttack&) { sword.multiDamage = multi; });
+    Player& p =
+        ArmedPlayer({0, 0.5f}, [&](Player&, MeleeAttack& sword, RangeAttack&) { sword.multiDamage = multi; });
     HitRecorder& near = Target({0.6f, 0});
     HitRecorder& alsoNear = Target({0.8f, 0});
     HitRecorder& far = Target({3, 0});

@@ -102,15 +102,17 @@ TEST_F(ProjectilesTest, AGrenadeBouncingOffAWallBlowsItsDelayAfterTheFirstContac
   std::unique_ptr<ObjectTemplate> t;
   {
     std::vector<std::string> errors;
-    t = Templates::FromJson(
-        {{"name", "Grenade"},
-         {"layer", "Projectile"},
-         {"components",
-          {{{"type", "CircleCollider2D"}, {"radius", 0.2}, {"bounciness", 0.5}},
-           {{"type", "Rigidbody2D"}},
-           {{"type", "Grenade"}, {"delayBlowOnGrounded", 0.5}, {"radius", 1.5}, {"makeDamage", 70},
-            {"collisionLayer", {"Enemies"}}}}}},
-        "Grenade.json", errors);
+    t = Templates::FromJson({{"name", "Grenade"},
+                             {"layer", "Projectile"},
+                             {"components",
+                              {{{"type", "CircleCollider2D"}, {"radius", 0.2}, {"bounciness", 0.5}},
+                               {{"type", "Rigidbody2D"}},
+                               {{"type", "Grenade"},
+                                {"delayBlowOnGrounded", 0.5},
+                                {"radius", 1.5},
+                                {"makeDamage", 70},
+                                {"collisionLayer", {"Enemies"}}}}}},
+                            "Grenade.json", errors);
     ASSERT_TRUE(errors.empty()) << errors[0];
   }
   SceneObject* o = Instantiate(*t, {1, 3, 0});
@@ -138,17 +140,18 @@ TEST_F(ProjectilesTest, AGrenadeBouncingOffAWallBlowsItsDelayAfterTheFirstContac
 
 TEST_F(ProjectilesTest, AnArrowKillsWhatItHitsAndAMissSticksThenBlows) {
   std::vector<std::string> errors;
-  const ObjectTemplate* blast = Keep({{"name", "ArrowBlast"},
-                                      {"tag", "ArrowBlast"},
-                                      {"components", {{{"type", "Grenade"}, {"collisionLayer", {"Enemies"}}}}}});
-  auto arrowT = Templates::FromJson(
-      {{"name", "Arrow"},
-       {"layer", "Projectile"},
-       {"components",
-        {{{"type", "BoxCollider2D"}, {"size", {0.6, 0.1}}, {"isTrigger", true}},
-         {{"type", "Rigidbody2D"}},
-         {{"type", "ArrowProjectile"}, {"LayerCollision", {"Enemies", "Ground"}}}}}},
-      "Arrow.json", errors);
+  const ObjectTemplate* blast =
+      Keep({{"name", "ArrowBlast"},
+            {"tag", "ArrowBlast"},
+            {"components", {{{"type", "Grenade"}, {"collisionLayer", {"Enemies"}}}}}});
+  auto arrowT =
+      Templates::FromJson({{"name", "Arrow"},
+                           {"layer", "Projectile"},
+                           {"components",
+                            {{{"type", "BoxCollider2D"}, {"size", {0.6, 0.1}}, {"isTrigger", true}},
+                             {{"type", "Rigidbody2D"}},
+                             {{"type", "ArrowProjectile"}, {"LayerCollision", {"Enemies", "Ground"}}}}}},
+                          "Arrow.json", errors);
   ASSERT_TRUE(errors.empty()) << errors[0];
   HitRecorder& victim = Target({4, 4});
   SceneObject& wall = Box({-4.5f, 5}, {1, 4});
