@@ -8,6 +8,7 @@
 #include "engine/object/Pool.h"
 #include "engine/object/SceneObject.h"
 #include "player/Grenade.h"
+#include "player/TemplateKinds.h"
 
 using namespace engine;
 
@@ -30,6 +31,10 @@ void ArrowProjectile::Declare(TypeBuilder<ArrowProjectile>& t) {
   t.Field("pointToGivePlayer", &ArrowProjectile::pointToGivePlayer);
   t.Field("timeToLive", &ArrowProjectile::timeToLive);
   t.Field("doExplosionDamage", &ArrowProjectile::doExplosionDamage);
+}
+
+std::string ArrowProjectile::DataProblem() const {
+  return KindProblem<Grenade>("_grenade", _grenade, "Grenade");
 }
 
 void ArrowProjectile::Awake() {

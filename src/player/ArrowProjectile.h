@@ -2,13 +2,14 @@
 // An arrow flown by the physics engine (shot by an enemy's bow). It kills what it hits unless the
 // target ignores hits; a miss sticks to what it struck and blows up a few seconds later, a hit blows at
 // once (both at once with destroyWhenContact).
+#include "core/CheckedData.h"
 #include "core/GameState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Template.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "player/Projectile.h"
 
-class ArrowProjectile : public Projectile, public IListener {
+class ArrowProjectile : public Projectile, public IListener, public ICheckedData {
  public:
   using Clip = const engine::AudioClip*;
   using Template = const engine::ObjectTemplate*;
@@ -34,6 +35,7 @@ class ArrowProjectile : public Projectile, public IListener {
   /// Launches the arrow: its body's velocity (units per second) and gravity scale.
   void Init(engine::Vec2 velocityForce, float gravityScale);
 
+  std::string DataProblem() const override;
   void Awake() override;
   void OnEnable() override;
   void Update() override;

@@ -7,6 +7,7 @@
 #include "engine/object/Pool.h"
 #include "engine/object/SceneObject.h"
 #include "player/Projectile.h"
+#include "player/TemplateKinds.h"
 
 using namespace engine;
 
@@ -39,6 +40,10 @@ void SpreadBullet::Declare(TypeBuilder<SpreadBullet>& t) {
   t.Field("bulletSpeed", &SpreadBullet::bulletSpeed);
 }
 
+std::string SpreadBullet::DataProblem() const {
+  return KindProblem<Projectile>("projectile", projectile, "Projectile");
+}
+
 void SpreadBullet::OnEnable() {
   for (int i = 0; i < numberBullet; ++i)
     Launch(*this, projectile, 360.f / float(numberBullet) * float(i), damagePerBullet, bulletSpeed);
@@ -57,6 +62,10 @@ void TornadoBullet::Init(bool _TA_twoDirection, int _damagePerBullet, float _bul
   TA_twoDirection = _TA_twoDirection;
   damagePerBullet = _damagePerBullet;
   bulletSpeed = _bulletSpeed;
+}
+
+std::string TornadoBullet::DataProblem() const {
+  return KindProblem<Projectile>("projectile", projectile, "Projectile");
 }
 
 void TornadoBullet::OnEnable() {

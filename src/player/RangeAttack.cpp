@@ -10,6 +10,7 @@
 #include "engine/object/SceneObject.h"
 #include "player/Player.h"
 #include "player/Projectile.h"
+#include "player/TemplateKinds.h"
 
 using namespace engine;
 
@@ -38,6 +39,11 @@ void RangeAttack::Declare(TypeBuilder<RangeAttack>& t) {
   t.Field("ProjectilePower", &RangeAttack::ProjectilePower);
   t.Field("powerDamage", &RangeAttack::powerDamage);
   t.Field("soundAttack", &RangeAttack::soundAttack);
+}
+
+std::string RangeAttack::DataProblem() const {
+  return FirstProblem({KindProblem<::Projectile>("Projectile", Projectile, "Projectile"),
+                       KindProblem<::Projectile>("ProjectilePower", ProjectilePower, "Projectile")});
 }
 
 void RangeAttack::Awake() {

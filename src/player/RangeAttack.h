@@ -5,6 +5,7 @@
 // of a unit upwards and downwards in turn: y offsets 0, 0.1, -0.1, 0.2, -0.2, ...
 #include <vector>
 
+#include "core/CheckedData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
@@ -13,7 +14,7 @@
 
 class Player;
 
-class RangeAttack : public engine::Component {
+class RangeAttack : public engine::Component, public ICheckedData {
  public:
   using Template = const engine::ObjectTemplate*;
 
@@ -42,6 +43,7 @@ class RangeAttack : public engine::Component {
   /// want of a dart template.
   bool Fire(bool power);
 
+  std::string DataProblem() const override;
   void Awake() override;
   void Start() override;
   void Update() override;

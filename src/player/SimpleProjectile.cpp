@@ -12,6 +12,7 @@
 #include "engine/render/Effects.h"
 #include "player/Grenade.h"
 #include "player/Player.h"
+#include "player/TemplateKinds.h"
 
 using namespace engine;
 
@@ -36,9 +37,14 @@ void SimpleProjectile::Declare(TypeBuilder<SimpleProjectile>& t) {
   t.Field("soundHitNothing", &SimpleProjectile::soundHitNothing);
 }
 
+std::string SimpleProjectile::DataProblem() const {
+  return KindProblem<Grenade>("newBulletEffect", newBulletEffect, "Grenade");
+}
+
 void SimpleProjectile::Awake() {
   Projectile::Awake();
   pierced_.reserve(kPiercedKept);
+  platformLayer_ = Layers::NameToLayer("Platform");
 }
 
 void SimpleProjectile::OnEnable() {
@@ -73,10 +79,9 @@ void SimpleProjectile::Update() {
 void SimpleProjectile::Search() {
   const Vec2 centre = gameObject().position().xy() + Direction() * radarRadius;
   Physics::OverlapCircleAll(centre, radarRadius, LayerCollision, found_);
-  static const std::optional<int> platform = Layers::NameToLayer("Platform");
   for (Collider2D* collider : found_) {
     SceneObject& other = collider->gameObject();
-    if (&other == object() || (platform && other.layer() == *platform)) continue;
+    if (&other == object() || (platformLayer_ && other.layer() == *platformLayer_)) continue;
     if (auto* bullet = other.GetComponent<SimpleProjectile>(); bullet && bullet->Owner() == Owner()) continue;
     isDetect = true;
     target.Set(&other);

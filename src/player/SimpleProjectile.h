@@ -3,13 +3,15 @@
 // along its own x axis; a homing one searches a circle ahead of it, then chases what it found and is
 // destroyed when that target is lost. It ends after timeToLive seconds, on something it cannot pierce,
 // or when struck. A power dart leaves an explosion where it ends.
+#include <optional>
 #include <vector>
 
+#include "core/CheckedData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Template.h"
 #include "player/Projectile.h"
 
-class SimpleProjectile : public Projectile, public ICanTakeDamage {
+class SimpleProjectile : public Projectile, public ICanTakeDamage, public ICheckedData {
  public:
   using Clip = const engine::AudioClip*;
   using Template = const engine::ObjectTemplate*;
@@ -29,6 +31,7 @@ class SimpleProjectile : public Projectile, public ICanTakeDamage {
   void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator,
                   engine::Vec3 hitPoint) override;
 
+  std::string DataProblem() const override;
   void Awake() override;
   void OnEnable() override;
   void Update() override;
@@ -48,5 +51,6 @@ class SimpleProjectile : public Projectile, public ICanTakeDamage {
   bool PiercedAlready(const engine::SceneObject& victim);
 
   std::vector<engine::Collider2D*> found_;  ///< the search's storage, kept between frames
+  std::optional<int> platformLayer_;        ///< what a search passes over (one-way planks)
   std::vector<unsigned long> pierced_;      ///< ids of what this flight has hurt (piercing darts)
 };

@@ -226,3 +226,29 @@ TEST_F(ProjectilesTest, SpawnersFireRingsAndPairsThenSwitchOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectilesTest, TheCheckerNamesAFieldWhoseTemplateIsOfTheWrongKind) {
+  std::vector<std::string> errors;
+  auto plain = Templates::FromJson({{"name", "Rock"}}, "Rock.json", errors);
+  plain->path = "Props/Rock";
+  const ObjectTemplate* dart = DartTemplate();
+  auto& o = scene().CreateObject("Checked");
+  auto& darts = o.AddComponent<RangeAttack>();
+  auto& bullet = o.AddComponent<SimpleProjectile>();
+  auto& ring = o.AddComponent<SpreadBullet>();
+  auto& arrow = o.AddComponent<ArrowProjectile>();
+  darts.Projectile = dart;
+  EXPECT_EQ(darts.DataProblem(), "") << "a dart template, and no power dart at all, are fine";
+  darts.ProjectilePower = plain.get();
+  EXPECT_EQ(darts.DataProblem(), "field 'ProjectilePower': template 'Props/Rock' has no Projectile");
+  bullet.newBulletEffect = dart;
+  EXPECT_EQ(bullet.DataProblem(), "field 'newBulletEffect': template '" + dart->path + "' has no Grenade");
+  ring.projectile = plain.get();
+  EXPECT_EQ(ring.DataProblem(), "field 'projectile': template 'Props/Rock' has no Projectile");
+  arrow._grenade = plain.get();
+  EXPECT_EQ(arrow.DataProblem(), "field '_grenade': template 'Props/Rock' has no Grenade");
+}
+
+}  // namespace
