@@ -51,6 +51,7 @@ void ArrowProjectile::OnEnable() {
 }
 
 void ArrowProjectile::Init(Vec2 velocityForce, float gravityScale) {
+  if (!body_) body_ = gameObject().GetComponent<Rigidbody2D>();  // launched before its first activation
   if (!body_) return;
   body_->SetGravityScale(gravityScale);
   body_->SetVelocity(velocityForce);
