@@ -69,11 +69,3 @@ class ISmartProjectileAttack {
   virtual ~ISmartProjectileAttack() = default;
   virtual void Shoot(engine::SceneObject* target) = 0;
 };
-
-/// A fired bullet, set going by whoever fires it.
-class IFiredProjectile {
- public:
-  virtual ~IFiredProjectile() = default;
-  virtual void Initialize(engine::SceneObject* owner, engine::Vec2 direction, engine::Vec2 initialVelocity,
-                          bool powerBullet, bool useRadar, int damage, float speed) = 0;
-};

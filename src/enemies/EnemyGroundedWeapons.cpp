@@ -5,9 +5,12 @@
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "enemies/EnemyGrounded.h"
+#include "engine/base/Log.h"
 #include "engine/object/Object.h"
+#include "engine/object/Pool.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "player/Projectile.h"
 
 using namespace engine;
 
@@ -69,10 +72,14 @@ void EnemyGrounded::FireProjectile() {
 
 void EnemyGrounded::AnimFire() {
   if (!rangeprojectile) return;
-  SceneObject* shot = Instantiate(*rangeprojectile, PlaceOf(rangePoint, gameObject()));
-  if (!shot) return;
-  if (auto* bullet = shot->GetComponent<IFiredProjectile>())
-    bullet->Initialize(&gameObject(), _direction, {0, 0}, false, false, bulletDamage, bulletSpeed);
+  SceneObject* shot = Pool::Spawn(*rangeprojectile, PlaceOf(rangePoint, gameObject()), false);
+  auto* bullet = shot ? shot->GetComponent<Projectile>() : nullptr;
+  if (!bullet) {
+    Log::Error("EnemyGrounded on '" + gameObject().Path() + "': rangeprojectile has no Projectile");
+    return;
+  }
+  bullet->Initialize(&gameObject(), _direction, {0, 0}, false, false, bulletDamage, bulletSpeed);
+  shot->SetActive(true);
   SoundManager::PlaySfx(soundRangAttack);
 }
 

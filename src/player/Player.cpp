@@ -103,6 +103,7 @@ void Player::Declare(TypeBuilder<Player>& t) {
   t.Field("godDamageRate", &Player::godDamageRate);
   t.Field("doggeType", &Player::doggeType);
   t.Field("doggeHitLayer", &Player::doggeHitLayer);
+  DeclareAttacks(t);
 
   t.Op("MoveLeft", &Player::MoveLeft);
   t.Op("MoveRight", &Player::MoveRight);
@@ -141,6 +142,7 @@ void Player::Awake() {
 
 void Player::Start() {
   if (CameraFollow::Instance) CameraFollow::Instance->manualControl = true;
+  FindAttacks();
   if (timeToJumpApex <= 0) {
     Log::Error("Player on '" + gameObject().Path() + "': field 'timeToJumpApex' must be above 0; using 0.4");
     timeToJumpApex = 0.4f;
@@ -614,11 +616,9 @@ void Player::AnimTrigger(std::string_view name) {
   if (anim) anim->SetTrigger(std::string(name));
 }
 
-// --- the attacks, skills and dash in the frame ----------------------------------------------------
+// --- the skills and dash in the frame --------------------------------------------------------------
 // The frame already calls these at their places; they do nothing until those features come in.
 
-void Player::MeleeAttack() {}
-void Player::RangeAttack(bool) {}
 void Player::Dogge(bool) {}
 bool Player::DashMotion() {
   return false;

@@ -27,6 +27,9 @@
 #include "player/Controller2D.h"
 #include "player/DamageInterfaces.h"
 
+class MeleeAttack;
+class RangeAttack;
+
 /// How a dash meets other objects.
 enum class DoggeType : int {
   OverObject = 0,  ///< the player's layer becomes "IgnoreAll" while dashing, so nothing touches it
@@ -84,6 +87,13 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   Clip blockSound = nullptr;
   engine::Ref<engine::SpriteRenderer> imageCharacterSprite;  ///< the picture tinted while blinking
   engine::Color godBlinkColor{0.2f, 0.2f, 0.2f, 1};          ///< tint of the dark blink frames
+
+  // --- designer-set: attacks (PlayerAttacks.cpp) -------------------------------------------------
+  bool allowMeleeAttack = true, allowRangeAttack = true;
+  std::vector<Clip> meleeVocalSound, rangeVocalSound;  ///< one is picked at random per swing or throw
+  float meleeVocalSoundVolume = 0.8f, rangeVocalSoundVolume = 0.8f;
+  engine::Ref<::MeleeAttack> meleeAttack;  ///< the sword and the darts on the same object, found at the start
+  engine::Ref<::RangeAttack> rangeAttack;
 
   // --- designer-set: skills and dash (their behaviour comes with those features) ----------------
   bool GodMode = false;
@@ -210,6 +220,10 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   engine::Task BlinkSequence(float time);
   void Tint(engine::Color color);
   void GodModeOff();
+
+  // Attacks (PlayerAttacks.cpp).
+  static void DeclareAttacks(engine::TypeBuilder<Player>& t);
+  void FindAttacks();
 
   // Places of the dash and skills in the frame; they do nothing until those features come in.
   bool DashMotion();

@@ -2,6 +2,7 @@
 // falling block that kills outright.
 #include "core/BlockMarker.h"
 #include "enemies/GroundEnemyScene.h"
+#include "player/Projectile.h"
 
 using namespace engine;
 using namespace enemy_test;
@@ -112,30 +113,11 @@ TEST_F(EnemyGroundedTest, TheStopNotificationsHoldAndReleaseIt) {
   EXPECT_NE(X(e), x);
 }
 
-namespace {
-/// A fired bullet that keeps what it was set going with.
-class BulletProbe : public Component, public IFiredProjectile {
- public:
-  SceneObject* owner = nullptr;
-  Vec2 direction;
-  int damage = 0;
-  float speed = 0;
-  void Initialize(SceneObject* o, Vec2 d, Vec2, bool, bool, int dmg, float s) override {
-    owner = o;
-    direction = d;
-    damage = dmg;
-    speed = s;
-  }
-};
-}  // namespace
-
-INKBLADE_COMPONENT(BulletProbe)
-
 TEST_F(EnemyGroundedTest, AShotLeavesTheMuzzleOnTheEventTheWayTheEnemyWalks) {
   Ground();
   std::vector<std::string> errors;
   auto bullet = Templates::FromJson(
-      {{"name", "Bullet"}, {"tag", "Bullet"}, {"components", {{{"type", "BulletProbe"}}}}}, "Bullet.json",
+      {{"name", "Bullet"}, {"tag", "Bullet"}, {"components", {{{"type", "SimpleProjectile"}}}}}, "Bullet.json",
       errors);
   ASSERT_TRUE(errors.empty()) << errors[0];
   EnemyGrounded& e = MakeGrounded([&](EnemyGrounded& e) {
@@ -152,11 +134,12 @@ TEST_F(EnemyGroundedTest, AShotLeavesTheMuzzleOnTheEventTheWayTheEnemyWalks) {
   e.AnimFire();
   auto* shot = FindWithTag("Bullet");
   ASSERT_NE(shot, nullptr);
-  auto* probe = shot->GetComponent<BulletProbe>();
-  EXPECT_EQ(probe->owner, &e.gameObject());
-  EXPECT_EQ(probe->direction, e._direction);
-  EXPECT_EQ(probe->damage, 7);
-  EXPECT_FLOAT_EQ(probe->speed, 4);
+  auto* bulletPart = shot->GetComponent<Projectile>();
+  ASSERT_NE(bulletPart, nullptr);
+  EXPECT_EQ(bulletPart->Owner(), &e.gameObject());
+  EXPECT_EQ(bulletPart->Direction(), e._direction);
+  EXPECT_EQ(bulletPart->Damage, 7);
+  EXPECT_FLOAT_EQ(bulletPart->Speed, 4);
 }
 
 TEST_F(EnemyGroundedTest, AChaseSetFromOutsideFliesAtThePlayerAndWaitsAboveHim) {

@@ -201,11 +201,11 @@ def game_finish():
 
 def loading():
     return obj("Loading", stretch(), image(color=[0.06, 0.05, 0.1, 1]), children=[
-        label("Label", "LOADING", 48, rect((0, 0.5), (1, 0.5), (0, 60), (0, 60))),
+        label("Label", "LOADING", 48, at((0.5, 0.5), (0, 60), (560, 60))),
         obj("Bar", at((0.5, 0.5), (0, 0), (420, 24)), image(color=[0.2, 0.18, 0.26, 1]),
             {"type": "UiSlider", "fillRect": "Loading/Bar/Fill", "interactable": False}, children=[
             obj("Fill", stretch(), image(color=GOLD))]),
-        label("Percent", "0%", 30, rect((0, 0.5), (1, 0.5), (0, -50), (0, 40))),
+        label("Percent", "0%", 30, at((0.5, 0.5), (0, -50), (560, 40))),
     ], active=False)
 
 

@@ -62,6 +62,8 @@ class Physics {
   /// First collider on the segment from `start` to `end`.
   static std::optional<RaycastHit2D> Linecast(Vec2 start, Vec2 end, LayerMask mask = DefaultRaycastLayers());
   static std::vector<RaycastHit2D> LinecastAll(Vec2 start, Vec2 end, LayerMask mask = DefaultRaycastLayers());
+  /// As above, into `hits` (cleared first): a caller that casts every frame keeps the storage.
+  static void LinecastAll(Vec2 start, Vec2 end, LayerMask mask, std::vector<RaycastHit2D>& hits);
 
   // --- shape casts (a zero direction or distance tests the start position only) --------------------
   /// A box of `size` turned by `angle` degrees, swept from `centre` along `direction`.
@@ -84,6 +86,8 @@ class Physics {
   static Collider2D* OverlapCircle(Vec2 centre, float radius, LayerMask mask = DefaultRaycastLayers());
   static std::vector<Collider2D*> OverlapCircleAll(Vec2 centre, float radius,
                                                    LayerMask mask = DefaultRaycastLayers());
+  /// As above, into `found` (cleared first), whose storage the caller keeps between calls.
+  static void OverlapCircleAll(Vec2 centre, float radius, LayerMask mask, std::vector<Collider2D*>& found);
   static Collider2D* OverlapBox(Vec2 centre, Vec2 size, float angle, LayerMask mask = DefaultRaycastLayers());
   static std::vector<Collider2D*> OverlapBoxAll(Vec2 centre, Vec2 size, float angle,
                                                 LayerMask mask = DefaultRaycastLayers());

@@ -387,27 +387,32 @@ struct OverlapWalker {
 };
 
 // In creation order, each collider once.
-std::vector<Collider2D*> Ordered(std::vector<Collider2D*> found) {
+void Order(std::vector<Collider2D*>& found) {
   std::sort(found.begin(), found.end(),
             [](Collider2D* a, Collider2D* b) { return a->serial() < b->serial(); });
   found.erase(std::unique(found.begin(), found.end()), found.end());
-  return found;
 }
 
-std::vector<Collider2D*> OverlapShape(const b2Shape& shape, Vec2 centre, LayerMask mask) {
+void OverlapShape(const b2Shape& shape, Vec2 centre, LayerMask mask, std::vector<Collider2D*>& found) {
+  found.clear();
   PhysicsWorld& pw = PhysicsWorld::Get();
   pw.SyncTransforms();
-  if (!Finite(centre)) return {};
+  if (!Finite(centre)) return;
   b2Transform xf(ToB2(centre), b2Rot(0));
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
   DistanceShape query;
   query.Set(shape, 0);
-  std::vector<Collider2D*> found;
   OverlapWalker walker{
       &pw.broadPhase(), mask, PhysicsSettings::queriesHitTriggers(), &box, &query, xf, &found};
   pw.broadPhase().Query(&walker, box);
-  return Ordered(std::move(found));
+  Order(found);
+}
+
+std::vector<Collider2D*> OverlapShape(const b2Shape& shape, Vec2 centre, LayerMask mask) {
+  std::vector<Collider2D*> found;
+  OverlapShape(shape, centre, mask, found);
+  return found;
 }
 
 Collider2D* FirstOf(const std::vector<Collider2D*>& found) {
@@ -432,6 +437,11 @@ std::optional<RaycastHit2D> Physics::Linecast(Vec2 start, Vec2 end, LayerMask ma
 
 std::vector<RaycastHit2D> Physics::LinecastAll(Vec2 start, Vec2 end, LayerMask mask) {
   return CastRay(start, end - start, (end - start).Length(), mask, false);
+}
+
+void Physics::LinecastAll(Vec2 start, Vec2 end, LayerMask mask, std::vector<RaycastHit2D>& hits) {
+  PhysicsWorld::Get().SyncTransforms();
+  CastRay(start, end - start, (end - start).Length(), mask, false, nullptr, hits);
 }
 
 std::optional<RaycastHit2D> Physics::BoxCast(Vec2 centre, Vec2 size, float angle, Vec2 direction,
@@ -461,7 +471,9 @@ Collider2D* Physics::OverlapPoint(Vec2 point, LayerMask mask) {
 std::vector<Collider2D*> Physics::OverlapPointAll(Vec2 point, LayerMask mask) {
   PhysicsWorld::Get().SyncTransforms();
   if (!Finite(point)) return {};
-  return Ordered(CollidersAt(point, mask));
+  std::vector<Collider2D*> found = CollidersAt(point, mask);
+  Order(found);
+  return found;
 }
 
 Collider2D* Physics::OverlapCircle(Vec2 centre, float radius, LayerMask mask) {
@@ -470,6 +482,10 @@ Collider2D* Physics::OverlapCircle(Vec2 centre, float radius, LayerMask mask) {
 
 std::vector<Collider2D*> Physics::OverlapCircleAll(Vec2 centre, float radius, LayerMask mask) {
   return OverlapShape(QueryCircle(radius), centre, mask);
+}
+
+void Physics::OverlapCircleAll(Vec2 centre, float radius, LayerMask mask, std::vector<Collider2D*>& found) {
+  OverlapShape(QueryCircle(radius), centre, mask, found);
 }
 
 Collider2D* Physics::OverlapBox(Vec2 centre, Vec2 size, float angle, LayerMask mask) {
