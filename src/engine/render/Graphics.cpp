@@ -67,7 +67,7 @@ const Texture* Store(const std::string& key, const std::string& name, SurfacePtr
   TextureEntry& entry = s.textures[key];
   if (!entry.texture) entry.texture = std::make_unique<Texture>();
   Texture& t = *entry.texture;
-  if (entry.pixels) ScaledCopies::Clear();  // copies of the pixels being replaced
+  if (entry.pixels) ScaledCopies::Forget(entry.pixels.get());  // copies of the pixels being replaced
   if (t.sdl) SDL_DestroyTexture(t.sdl);
   t.sdl = nullptr;
   t.width = pixels->w;

@@ -84,6 +84,14 @@ void ScaledCopies::EndFrame() {
   });
 }
 
+void ScaledCopies::Forget(const SDL_Surface* pixels) {
+  std::erase_if(C().copies, [&](auto& entry) {
+    if (entry.first.pixels != pixels) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+}
+
 void ScaledCopies::Clear() {
   for (auto& [key, copy] : C().copies)
     if (copy.texture) SDL_DestroyTexture(copy.texture);

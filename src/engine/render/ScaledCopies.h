@@ -16,6 +16,8 @@ class ScaledCopies {
                            int height);
   /// Ends a frame: copies not drawn for a while are dropped.
   static void EndFrame();
+  /// Drops the copies of `pixels` (before those pixels are replaced or freed).
+  static void Forget(const SDL_Surface* pixels);
   /// Drops every copy (before the renderer goes).
   static void Clear();
 };
