@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/render/ScaledCopies.h"
+#include "engine/render/SoftwareCanvas.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -37,6 +39,7 @@ struct State {
   std::map<std::string, TextureEntry, std::less<>> textures;  // by file path or "memory:" name
   std::unordered_map<const Texture*, SDL_Surface*> pixelsOf;
   bool softwareRenderer = false;  // scales and blends on the CPU: draws scaled images from scaled copies
+  std::optional<SoftwareCanvas> canvas;  // draws plain images and fills into `target` itself
 };
 
 State& S() {
@@ -79,23 +82,39 @@ const Texture* Store(const std::string& key, const std::string& name, SurfacePtr
 }
 
 // On a software renderer at scale 1, the copy of `source` scaled to the drawn size (then drawn 1:1:
-// `source` and `destination` are changed to match), or nullptr to draw as asked.
-SDL_Texture* ScaledCopyFor(const Texture& texture, SDL_Rect& source, SDL_FRect& destination) {
+// `source` and `destination` are changed to match), or nullptr to draw as asked. With a canvas an image
+// drawn at its own size has a copy too, for the canvas's runs.
+const ScaledCopy* ScaledCopyFor(const Texture& texture, SDL_Rect& source, SDL_FRect& destination) {
   auto& s = S();
   if (!s.softwareRenderer) return nullptr;
   float scaleX = 1, scaleY = 1;
   SDL_RenderGetScale(s.renderer, &scaleX, &scaleY);
   if (scaleX != 1 || scaleY != 1) return nullptr;
   int width = static_cast<int>(destination.w), height = static_cast<int>(destination.h);
-  if (width == source.w && height == source.h) return nullptr;
+  if (width == source.w && height == source.h && !s.canvas) return nullptr;
   auto pixels = s.pixelsOf.find(&texture);
   if (pixels == s.pixelsOf.end()) return nullptr;
-  SDL_Texture* copy = ScaledCopies::Find(s.renderer, pixels->second, source, width, height);
+  const ScaledCopy* copy = ScaledCopies::Find(s.renderer, pixels->second, source, width, height);
   if (!copy) return nullptr;
   source = {0, 0, width, height};
   destination.w = static_cast<float>(width);
   destination.h = static_cast<float>(height);
   return copy;
+}
+
+bool Whole(float v) {
+  return std::floor(v) == v && std::fabs(v) < 1e8f;
+}
+
+// The canvas of a headless run, after the renderer's queued drawing is done, when `where` lies on whole
+// pixels (where the renderer's own rounding has nothing to decide); nullptr to let the renderer draw.
+const SoftwareCanvas* CanvasAt(const SDL_FRect& where) {
+  auto& s = S();
+  if (!s.canvas || !Whole(where.x) || !Whole(where.y) || !Whole(where.w) || !Whole(where.h) || where.w < 1 ||
+      where.h < 1)
+    return nullptr;
+  SDL_RenderFlush(s.renderer);
+  return &*s.canvas;
 }
 
 Uint8 Channel(float v) {
@@ -122,6 +141,7 @@ bool Graphics::Init(const GraphicsConfig& config) {
       s.target.reset();
       return false;
     }
+    if (SoftwareCanvas::BlendsLikeSdl()) s.canvas.emplace(s.target.get());
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       Log::Error(std::string("graphics: cannot start video: ") + SDL_GetError());
@@ -160,6 +180,7 @@ void Graphics::Shutdown() {
       SDL_DestroyTexture(entry.texture->sdl);
       entry.texture->sdl = nullptr;
     }
+  s.canvas.reset();
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
   s.renderer = nullptr;
@@ -317,7 +338,15 @@ void Graphics::DrawTexture(const Texture& texture, const SDL_Rect& source, const
   if (angleDegrees == 0 && !flipX && !flipY) {
     SDL_Rect from = source;
     SDL_FRect to = destination;
-    if (SDL_Texture* copy = ScaledCopyFor(texture, from, to)) t = copy;
+    if (const ScaledCopy* copy = ScaledCopyFor(texture, from, to)) {
+      SDL_Color c = ToSdlColor(tint);
+      bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+      if (const SoftwareCanvas* canvas = plain ? CanvasAt(to) : nullptr) {
+        canvas->Copy(*copy->image, static_cast<int>(to.x), static_cast<int>(to.y));
+        return;
+      }
+      t = copy->texture;
+    }
     SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(t, Channel(tint.a));
     SDL_RenderCopyF(r, t, &from, &to);
@@ -332,6 +361,12 @@ void Graphics::DrawTexture(const Texture& texture, const SDL_Rect& source, const
 void Graphics::FillRect(const SDL_FRect& rect, Color color) {
   SDL_Renderer* r = S().renderer;
   if (!r) return;
+  if (const SoftwareCanvas* canvas = CanvasAt(rect)) {
+    canvas->Fill({static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                  static_cast<int>(rect.h)},
+                 ToSdlColor(color));
+    return;
+  }
   SDL_SetRenderDrawColor(r, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
   SDL_RenderFillRectF(r, &rect);
 }
