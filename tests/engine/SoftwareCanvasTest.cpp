@@ -68,7 +68,8 @@ struct Targets {
     SDL_RenderFlush(renderer);
     int differing = 0;
     for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) differing += PixelAt(bySdl.get(), x, y) != PixelAt(byCanvas.get(), x, y);
+      for (int x = 0; x < kWidth; ++x)
+        differing += PixelAt(bySdl.get(), x, y) != PixelAt(byCanvas.get(), x, y);
     return differing;
   }
 };
@@ -86,7 +87,8 @@ TEST(SoftwareCanvasTest, ImagesAndFillsGiveTheSoftwareRenderersPixels) {
     int x, y, width, height;
   };
   const Placement images[] = {
-      {"inside", 5, 3, 37, 21},          {"over the top-left corner", -7, -5, 30, 19},
+      {"inside", 5, 3, 37, 21},
+      {"over the top-left corner", -7, -5, 30, 19},
       {"over the bottom-right corner", kWidth - 9, kHeight - 4, 30, 19},
       {"larger than the target", -3, -6, kWidth + 11, kHeight + 9},
       {"wholly outside", kWidth + 2, 4, 10, 10},
@@ -101,7 +103,7 @@ TEST(SoftwareCanvasTest, ImagesAndFillsGiveTheSoftwareRenderersPixels) {
     SDL_Rect to{p.x, p.y, p.width, p.height};
     SDL_RenderCopy(targets.renderer, texture, nullptr, &to);
     SDL_Surface* copy = SDL_DuplicateSurface(image.get());
-    SoftwareCanvas(targets.byCanvas.get()).Copy(CanvasImage(copy), p.x, p.y);
+    SoftwareCanvas(targets.byCanvas.get()).Copy(CanvasImage(copy), p.x, p.y, SdlBlend::Blit);
     EXPECT_EQ(targets.Differing(), 0);
     SDL_DestroyTexture(texture);
   }
@@ -111,12 +113,16 @@ TEST(SoftwareCanvasTest, ImagesAndFillsGiveTheSoftwareRenderersPixels) {
     SDL_Color color;
   };
   const Fill fills[] = {
-      {{0, 0, kWidth, kHeight}, {15, 13, 26, 199}},   {{-4, 7, 21, 50}, {255, 255, 255, 1}},
-      {{50, -3, 30, 9}, {90, 180, 20, 254}},          {{3, 4, 5, 6}, {200, 40, 90, 0}},
-      {{10, 11, 13, 3}, {0, 0, 0, 255}},              {{kWidth - 1, kHeight - 1, 1, 1}, {128, 64, 32, 128}},
+      {{0, 0, kWidth, kHeight}, {15, 13, 26, 199}},
+      {{-4, 7, 21, 50}, {255, 255, 255, 1}},
+      {{50, -3, 30, 9}, {90, 180, 20, 254}},
+      {{3, 4, 5, 6}, {200, 40, 90, 0}},
+      {{10, 11, 13, 3}, {0, 0, 0, 255}},
+      {{kWidth - 1, kHeight - 1, 1, 1}, {128, 64, 32, 128}},
   };
   for (const Fill& f : fills) {
-    SCOPED_TRACE(testing::Message() << "fill alpha " << int(f.color.a) << " at " << f.rect.x << "," << f.rect.y);
+    SCOPED_TRACE(testing::Message() << "fill alpha " << int(f.color.a) << " at " << f.rect.x << ","
+                                    << f.rect.y);
     Targets targets(random);
     SDL_SetRenderDrawColor(targets.renderer, f.color.r, f.color.g, f.color.b, f.color.a);
     SDL_RenderFillRect(targets.renderer, &f.rect);

@@ -19,10 +19,10 @@ struct ScaledCopy {
 
 class ScaledCopies {
  public:
-  /// The copy of `source` (a rectangle of `pixels`) at `width` x `height`, made in the second frame
-  /// that asks for it; nullptr before that or when it cannot be made.
-  static const ScaledCopy* Find(SDL_Renderer* renderer, SDL_Surface* pixels, const SDL_Rect& source, int width,
-                                int height);
+  /// The copy of `source` (a rectangle of `pixels`) at `width` x `height`, mirrored by `flip`, made in
+  /// the second frame that asks for it; nullptr before that or when it cannot be made.
+  static const ScaledCopy* Find(SDL_Renderer* renderer, SDL_Surface* pixels, const SDL_Rect& source,
+                                int width, int height, SDL_RendererFlip flip);
   /// Ends a frame: copies not drawn for a while are dropped.
   static void EndFrame();
   /// Drops the copies of `pixels` (before those pixels are replaced or freed).

@@ -21,30 +21,47 @@ Coverage CoverageOf(Uint32 pixel) {
   return alpha == 0 ? Coverage::Clear : alpha == 255 ? Coverage::Opaque : Coverage::Partial;
 }
 
-// SDL's blend of a partly clear pixel (alpha 1..254) over another: each colour channel is
-// (s * a >> 8) + (d * (255 - a) >> 8), and alpha (a * 255 >> 8) + (da * (255 - a) >> 8). Red and blue are
-// worked side by side in one word; no channel can carry into the next, as each sum stays below 255.
+// One term of SDL's blend of a partly clear pixel: value * weight >> 8 in its 1:1 blit, value * weight / 255
+// in its scaling blit.
+template <SdlBlend kBlend>
+unsigned Term(unsigned value, unsigned weight) {
+  return kBlend == SdlBlend::Blit ? value * weight >> 8 : value * weight / 255;
+}
+
+// A partly clear pixel (alpha 1..254) over another: each colour channel is Term(s, a) + Term(d, 255 - a),
+// and alpha Term(a, 255) + Term(da, 255 - a).
+template <SdlBlend kBlend>
 Uint32 BlendPixel(Uint32 s, Uint32 d) {
-  Uint32 a = s >> 24, keep = 255 - a;
-  Uint32 redBlue = (((s & 0xff00ffu) * a >> 8) & 0xff00ffu) + (((d & 0xff00ffu) * keep >> 8) & 0xff00ffu);
-  Uint32 green = (((s & 0xff00u) * a >> 8) & 0xff00u) + (((d & 0xff00u) * keep >> 8) & 0xff00u);
-  Uint32 alpha = (a * 255 >> 8) + ((d >> 24) * keep >> 8);
-  return alpha << 24 | redBlue | green;
+  Uint32 a = s >> 24, keep = 255 - a, out = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+    out |= (Term<kBlend>(s >> shift & 255, a) + Term<kBlend>(d >> shift & 255, keep)) << shift;
+  return out | (Term<kBlend>(a, 255) + Term<kBlend>(d >> 24, keep)) << 24;
 }
 
 #if defined(__SSE2__)
+// x / 255 for x <= 255 * 255 in each 16-bit lane: (x + 1 + (x >> 8)) >> 8, which stays within 16 bits.
+__m128i Divide255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+template <SdlBlend kBlend>
+__m128i Scaled(__m128i value, __m128i weight) {
+  __m128i product = _mm_mullo_epi16(value, weight);
+  return kBlend == SdlBlend::Blit ? _mm_srli_epi16(product, 8) : Divide255(product);
+}
+
 // BlendPixel on two pixels widened to 16 bits a channel (B G R A B G R A).
+template <SdlBlend kBlend>
 __m128i BlendTwo(__m128i s, __m128i d, __m128i alpha) {
   const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   const __m128i full = _mm_set1_epi16(255);
   __m128i bySource = _mm_or_si128(_mm_andnot_si128(alphaLanes, alpha), _mm_and_si128(alphaLanes, full));
-  __m128i byTarget = _mm_xor_si128(alpha, full);
-  return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, bySource), 8),
-                       _mm_srli_epi16(_mm_mullo_epi16(d, byTarget), 8));
+  return _mm_add_epi16(Scaled<kBlend>(s, bySource), Scaled<kBlend>(d, _mm_xor_si128(alpha, full)));
 }
 #endif
 
 // Blends `count` partly clear pixels of `from` over `to`.
+template <SdlBlend kBlend>
 void BlendRow(const Uint32* from, Uint32* to, int count) {
   int i = 0;
 #if defined(__SSE2__)
@@ -54,18 +71,20 @@ void BlendRow(const Uint32* from, Uint32* to, int count) {
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
     __m128i a = _mm_srli_epi32(s, 24);
     a = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // each pixel's alpha in both of its 16-bit halves
-    __m128i low = BlendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a, a));
-    __m128i high = BlendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a, a));
+    __m128i low =
+        BlendTwo<kBlend>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a, a));
+    __m128i high =
+        BlendTwo<kBlend>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a, a));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
   }
 #endif
-  for (; i < count; ++i) to[i] = BlendPixel(from[i], to[i]);
+  for (; i < count; ++i) to[i] = BlendPixel<kBlend>(from[i], to[i]);
 }
 
 // SDL's blended fill: each channel becomes d * (255 - a) / 255 + c * a / 255 (alpha: + a), in whole numbers.
 struct FillColor {
-  unsigned keep;          // 255 - alpha
-  Uint8 added[4];         // what the colour adds to blue, green, red and alpha
+  unsigned keep;   // 255 - alpha
+  Uint8 added[4];  // what the colour adds to blue, green, red and alpha
 };
 
 FillColor FillColorOf(SDL_Color c) {
@@ -83,16 +102,11 @@ Uint32 FillPixel(Uint32 d, const FillColor& c) {
 void FillRow(Uint32* row, int count, const FillColor& c) {
   int i = 0;
 #if defined(__SSE2__)
-  // x / 255 for x <= 255 * 255 is (x + 1 + (x >> 8)) >> 8, which stays within 16 bits.
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const __m128i zero = _mm_setzero_si128();
   const __m128i keep = _mm_set1_epi16(static_cast<short>(c.keep));
   const __m128i added = _mm_set_epi16(c.added[3], c.added[2], c.added[1], c.added[0], c.added[3], c.added[2],
                                       c.added[1], c.added[0]);
-  auto fillTwo = [&](__m128i d) {
-    __m128i x = _mm_mullo_epi16(d, keep);
-    x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-    return _mm_add_epi16(x, added);
-  };
+  auto fillTwo = [&](__m128i d) { return _mm_add_epi16(Divide255(_mm_mullo_epi16(d, keep)), added); };
   for (; i + 4 <= count; i += 4) {
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
     __m128i out = _mm_packus_epi16(fillTwo(_mm_unpacklo_epi8(d, zero)), fillTwo(_mm_unpackhi_epi8(d, zero)));
@@ -137,7 +151,7 @@ CanvasImage::~CanvasImage() {
   SDL_FreeSurface(pixels_);
 }
 
-void SoftwareCanvas::Copy(const CanvasImage& image, int x, int y) const {
+void SoftwareCanvas::Copy(const CanvasImage& image, int x, int y, SdlBlend blend) const {
   SDL_Surface* source = image.pixels();
   SDL_Rect area = Clipped({x, y, source->w, source->h}, target_);
   for (int ty = area.y; ty < area.y + area.h; ++ty) {
@@ -150,7 +164,10 @@ void SoftwareCanvas::Copy(const CanvasImage& image, int x, int y) const {
         std::memcpy(to + begin, from + begin, static_cast<size_t>(end - begin) * sizeof(Uint32));
         continue;
       }
-      BlendRow(from + begin, to + begin, end - begin);
+      if (blend == SdlBlend::Blit)
+        BlendRow<SdlBlend::Blit>(from + begin, to + begin, end - begin);
+      else
+        BlendRow<SdlBlend::ScalingBlit>(from + begin, to + begin, end - begin);
     }
   }
 }
@@ -164,47 +181,59 @@ void SoftwareCanvas::Fill(const SDL_Rect& rect, SDL_Color color) const {
 
 namespace {
 
-// Draws a test image of every alpha over varied pixels, and fills of a few alphas, once through SDL's
-// software renderer and once through the canvas; true when every pixel agrees.
+// Three bands of a test image: an image of every alpha drawn 1:1, the same image drawn at twice its height,
+// and fills of a few alphas, once through SDL's software renderer and once through the canvas (the doubled
+// image from a copy scaled as the scaled copies are); true when every pixel agrees.
 bool CompareWithSdl() {
-  constexpr int kWidth = 256, kHeight = 48;
-  auto surface = [] { return SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888); };
-  SDL_Surface* image = surface();
-  SDL_Surface* bySdl = surface();
-  SDL_Surface* byCanvas = surface();
+  constexpr int kWidth = 256, kBand = 16;
+  auto surface = [](int height) {
+    return SDL_CreateRGBSurfaceWithFormat(0, kWidth, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  };
+  SDL_Surface* image = surface(kBand / 2);
+  SDL_Surface* bySdl = surface(3 * kBand);
+  SDL_Surface* byCanvas = surface(3 * kBand);
+  SDL_Surface* doubled = surface(kBand);
+  SDL_Surface* once = surface(kBand / 2);
   SDL_Renderer* renderer = bySdl ? SDL_CreateSoftwareRenderer(bySdl) : nullptr;
-  bool same = image && byCanvas && renderer;
-  if (same) {
-    Uint32 seed = 12345;
-    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        Row(image, y)[x] = static_cast<Uint32>(x) << 24 | (next() >> 8);
-        Row(bySdl, y)[x] = Row(byCanvas, y)[x] = next();
-      }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_Rect half{0, 0, kWidth, kHeight / 2};
-    SDL_RenderCopy(renderer, texture, &half, &half);
-    const SDL_Color fills[] = {{200, 40, 90, 0}, {15, 13, 26, 199}, {255, 255, 255, 1}, {90, 180, 20, 254}};
-    for (int i = 0; i < 4; ++i) {
-      SDL_Rect band{0, kHeight / 2 + i * 6, kWidth, 6};
-      SDL_SetRenderDrawColor(renderer, fills[i].r, fills[i].g, fills[i].b, fills[i].a);
-      SDL_RenderFillRect(renderer, &band);
-    }
-    SDL_RenderFlush(renderer);
-    SDL_DestroyTexture(texture);
-
-    SDL_Surface* top = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight / 2, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < kHeight / 2; ++y) std::memcpy(Row(top, y), Row(image, y), kWidth * sizeof(Uint32));
-    SoftwareCanvas canvas(byCanvas);
-    canvas.Copy(CanvasImage(top), 0, 0);
-    for (int i = 0; i < 4; ++i) canvas.Fill({0, kHeight / 2 + i * 6, kWidth, 6}, fills[i]);
-    for (int y = 0; y < kHeight && same; ++y)
-      same = std::memcmp(Row(bySdl, y), Row(byCanvas, y), kWidth * sizeof(Uint32)) == 0;
+  if (!image || !byCanvas || !doubled || !once || !renderer) {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    for (SDL_Surface* s : {image, bySdl, byCanvas, doubled, once}) SDL_FreeSurface(s);
+    return false;
   }
-  if (renderer) SDL_DestroyRenderer(renderer);
+  Uint32 seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int y = 0; y < image->h; ++y)
+    for (int x = 0; x < kWidth; ++x) Row(image, y)[x] = static_cast<Uint32>(x) << 24 | (next() >> 8);
+  for (int y = 0; y < bySdl->h; ++y)
+    for (int x = 0; x < kWidth; ++x) Row(bySdl, y)[x] = Row(byCanvas, y)[x] = next();
+  const SDL_Color fills[] = {{200, 40, 90, 0}, {15, 13, 26, 199}, {255, 255, 255, 1}, {90, 180, 20, 254}};
+  auto fillBand = [&](int i) { return SDL_Rect{0, 2 * kBand + i * kBand / 4, kWidth, kBand / 4}; };
+
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_Rect atOwnSize{0, 0, kWidth, kBand / 2}, atDouble{0, kBand, kWidth, kBand};
+  SDL_RenderCopy(renderer, texture, nullptr, &atOwnSize);
+  SDL_RenderCopy(renderer, texture, nullptr, &atDouble);
+  for (int i = 0; i < 4; ++i) {
+    SDL_Rect band = fillBand(i);
+    SDL_SetRenderDrawColor(renderer, fills[i].r, fills[i].g, fills[i].b, fills[i].a);
+    SDL_RenderFillRect(renderer, &band);
+  }
+  SDL_RenderFlush(renderer);
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+
+  SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(image, nullptr, once, nullptr);
+  SDL_BlitScaled(image, nullptr, doubled, nullptr);
+  SoftwareCanvas canvas(byCanvas);
+  canvas.Copy(CanvasImage(once), 0, 0, SdlBlend::Blit);
+  canvas.Copy(CanvasImage(doubled), 0, kBand, SdlBlend::ScalingBlit);
+  for (int i = 0; i < 4; ++i) canvas.Fill(fillBand(i), fills[i]);
+  bool same = true;
+  for (int y = 0; y < bySdl->h && same; ++y)
+    same = std::memcmp(Row(bySdl, y), Row(byCanvas, y), kWidth * sizeof(Uint32)) == 0;
   for (SDL_Surface* s : {image, bySdl, byCanvas}) SDL_FreeSurface(s);
   return same;
 }

@@ -35,13 +35,18 @@ class CanvasImage {
   std::vector<int> rowStart_;  // runs of row y: [rowStart_[y], rowStart_[y + 1])
 };
 
+/// Which of SDL's blends the pixels must match: its 1:1 blit's, used for an image drawn at its own size or
+/// mirrored (which SDL scales apart first), or its scaling blit's, used when SDL scales an image as it
+/// draws it; the two round differently.
+enum class SdlBlend { Blit, ScalingBlit };
+
 /// Draws into an ARGB8888 surface (the renderer's target: flush the renderer before drawing here).
 class SoftwareCanvas {
  public:
   explicit SoftwareCanvas(SDL_Surface* target) : target_(target) {}
 
   /// Blends `image` onto the target with its top-left corner at (x, y), clipped to the target.
-  void Copy(const CanvasImage& image, int x, int y) const;
+  void Copy(const CanvasImage& image, int x, int y, SdlBlend blend) const;
   /// Blends `color` over `rect`, clipped to the target.
   void Fill(const SDL_Rect& rect, SDL_Color color) const;
 
