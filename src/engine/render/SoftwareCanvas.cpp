@@ -21,21 +21,25 @@ Coverage CoverageOf(Uint32 pixel) {
   return alpha == 0 ? Coverage::Clear : alpha == 255 ? Coverage::Opaque : Coverage::Partial;
 }
 
-// One term of SDL's blend of a partly clear pixel: value * weight >> 8 in its 1:1 blit, value * weight / 255
-// in its scaling blit.
+// Two channels packed 16 bits apart, each times `weight` and brought back to 0..255 as SDL's blend does:
+// x >> 8 in its 1:1 blit, x / 255 in its scaling blit (as (x + 1 + (x >> 8)) >> 8, exact for x <= 255 * 255).
+// Neither lane can carry into the other.
 template <SdlBlend kBlend>
-unsigned Term(unsigned value, unsigned weight) {
-  return kBlend == SdlBlend::Blit ? value * weight >> 8 : value * weight / 255;
+Uint32 ScaledLanes(Uint32 lanes, Uint32 weight) {
+  Uint32 x = lanes * weight;
+  if constexpr (kBlend == SdlBlend::Blit) return x >> 8 & 0xff00ffu;
+  return (x + 0x10001u + (x >> 8 & 0xff00ffu)) >> 8 & 0xff00ffu;
 }
 
-// A partly clear pixel (alpha 1..254) over another: each colour channel is Term(s, a) + Term(d, 255 - a),
-// and alpha Term(a, 255) + Term(da, 255 - a).
+// A partly clear pixel (alpha 1..254) over another: each colour channel is scaled(s * a) + scaled(d * (255 -
+// a)), and alpha scaled(a * 255) + scaled(da * (255 - a)).
 template <SdlBlend kBlend>
 Uint32 BlendPixel(Uint32 s, Uint32 d) {
-  Uint32 a = s >> 24, keep = 255 - a, out = 0;
-  for (int shift = 0; shift < 24; shift += 8)
-    out |= (Term<kBlend>(s >> shift & 255, a) + Term<kBlend>(d >> shift & 255, keep)) << shift;
-  return out | (Term<kBlend>(a, 255) + Term<kBlend>(d >> 24, keep)) << 24;
+  Uint32 a = s >> 24, keep = 255 - a;
+  Uint32 redBlue = ScaledLanes<kBlend>(s & 0xff00ffu, a) + ScaledLanes<kBlend>(d & 0xff00ffu, keep);
+  Uint32 greenAlpha = (ScaledLanes<kBlend>(s >> 8 & 0xffu, a) | ScaledLanes<kBlend>(a, 255) << 16) +
+                      ScaledLanes<kBlend>(d >> 8 & 0xff00ffu, keep);
+  return greenAlpha << 8 | redBlue;
 }
 
 #if defined(__SSE2__)
