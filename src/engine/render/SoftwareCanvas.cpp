@@ -1,7 +1,6 @@
 #include "engine/render/SoftwareCanvas.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -31,8 +30,8 @@ Uint32 ScaledLanes(Uint32 lanes, Uint32 weight) {
   return (x + 0x10001u + (x >> 8 & 0xff00ffu)) >> 8 & 0xff00ffu;
 }
 
-// A partly clear pixel (alpha 1..254) over another: each colour channel is scaled(s * a) + scaled(d * (255 -
-// a)), and alpha scaled(a * 255) + scaled(da * (255 - a)).
+// A partly clear pixel (alpha 1..254) over another: each colour channel is
+// scaled(s * a) + scaled(d * (255 - a)), and alpha scaled(a * 255) + scaled(da * (255 - a)).
 template <SdlBlend kBlend>
 Uint32 BlendPixel(Uint32 s, Uint32 d) {
   Uint32 a = s >> 24, keep = 255 - a;
@@ -159,19 +158,19 @@ void SoftwareCanvas::Copy(const CanvasImage& image, int x, int y, SdlBlend blend
   SDL_Surface* source = image.pixels();
   SDL_Rect area = Clipped({x, y, source->w, source->h}, target_);
   for (int ty = area.y; ty < area.y + area.h; ++ty) {
-    const Uint32* from = Row(source, ty - y) - x;  // indexed by target column
+    const Uint32* from = Row(source, ty - y);
     Uint32* to = Row(target_, ty);
     for (const CanvasImage::Run* run = image.RowBegin(ty - y); run != image.RowEnd(ty - y); ++run) {
       int begin = 0, end = 0;
       if (!Overlap(run->start + x, run->length, area.x, area.x + area.w, begin, end)) continue;
       if (run->opaque) {
-        std::memcpy(to + begin, from + begin, static_cast<size_t>(end - begin) * sizeof(Uint32));
+        std::memcpy(to + begin, from + (begin - x), static_cast<size_t>(end - begin) * sizeof(Uint32));
         continue;
       }
       if (blend == SdlBlend::Blit)
-        BlendRow<SdlBlend::Blit>(from + begin, to + begin, end - begin);
+        BlendRow<SdlBlend::Blit>(from + (begin - x), to + begin, end - begin);
       else
-        BlendRow<SdlBlend::ScalingBlit>(from + begin, to + begin, end - begin);
+        BlendRow<SdlBlend::ScalingBlit>(from + (begin - x), to + begin, end - begin);
     }
   }
 }
