@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -469,6 +471,71 @@ TEST_F(RenderTest, OverlayPassDrawsOverTheWorldAndRunsWithoutACamera) {
   EXPECT_EQ(s.At(153, 90), kGreen);
   EXPECT_EQ(s.At(10, 10), kBack);
   EXPECT_EQ(calls, 2);
+}
+
+// A headless frame draws an image it drew at the same size and mirroring the frame before from a copy
+// made for that (straight into the off-screen image when untinted); the pixels, alpha included, must be
+// those of the renderer drawing it afresh.
+TEST_F(RenderTest, ImagesDrawnFromCopiesGiveTheRenderersOwnPixels) {
+  SurfacePtr art(SDL_CreateRGBSurfaceWithFormat(0, 23, 17, 32, SDL_PIXELFORMAT_ARGB8888));
+  Uint32 seed = 3;
+  for (int y = 0; y < art->h; ++y)
+    for (int x = 0; x < art->w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      Uint32 alpha = (x + y) % 3 == 0 ? 0 : (x * y) % 4 == 0 ? 255 : seed >> 24;
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch)[x] =
+          alpha << 24 | (seed & 0xffffff);
+    }
+  const Texture* texture = Graphics::AddTexture("copied art", art.get());
+  ASSERT_NE(texture, nullptr);
+  struct Draw {
+    const char* what;
+    SDL_Rect source;
+    SDL_FRect to;
+    Color tint;
+    bool flipX, flipY;
+  };
+  const Color plain{1, 1, 1, 1}, tinted{0.9f, 0.5f, 0.7f, 0.6f};
+  const Draw draws[] = {
+      {"at its own size", {0, 0, 23, 17}, {10, 12, 23, 17}, plain, false, false},
+      {"scaled up twice", {0, 0, 23, 17}, {40, 20, 46, 34}, plain, false, false},
+      {"scaled by an odd ratio, one cell", {3, 2, 11, 9}, {100, 30, 29, 13}, plain, false, false},
+      {"mirrored", {0, 0, 23, 17}, {150, 10, 46, 34}, plain, true, false},
+      {"upside down", {0, 0, 23, 17}, {200, 10, 37, 40}, plain, false, true},
+      {"both ways, tinted", {0, 0, 23, 17}, {250, 60, 46, 34}, tinted, true, true},
+      {"tinted", {0, 0, 23, 17}, {10, 80, 46, 34}, tinted, false, false},
+      {"over the top-left corner", {0, 0, 23, 17}, {-9, -7, 46, 34}, plain, false, false},
+      {"at its own size over the top edge", {0, 0, 23, 17}, {120, -5, 23, 17}, plain, false, false},
+      {"mirrored over the left edge", {0, 0, 23, 17}, {-9, 40, 46, 34}, plain, true, false},
+      {"over the bottom-right corner", {0, 0, 23, 17}, {300, 170, 46, 34}, plain, true, false},
+      {"between pixels", {0, 0, 23, 17}, {80.5f, 120.25f, 46, 34}, plain, false, false},
+  };
+  auto frame = [&] {
+    Graphics::Clear({0.3f, 0.6f, 0.2f, 1});
+    for (const Draw& d : draws) Graphics::DrawTexture(*texture, d.source, d.to, d.tint, d.flipX, d.flipY);
+    Graphics::FillRect({20, 100, 200, 60}, {0.1f, 0.05f, 0.2f, 0.78f});
+    Graphics::FillRect({-5, 150, 40, 40}, {1, 1, 1, 0.5f});
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_RenderReadPixels(Graphics::Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
+                         pixels->pitch);
+    Graphics::Present();
+    return pixels;
+  };
+  SurfacePtr fresh = frame();  // no copies yet
+  SurfacePtr copied = frame();
+  for (const Draw& d : draws) {
+    SCOPED_TRACE(d.what);
+    int differing = 0;
+    for (int y = std::max(0, int(d.to.y)); y < std::min(180, int(d.to.y + d.to.h)); ++y)
+      for (int x = std::max(0, int(d.to.x)); x < std::min(320, int(d.to.x + d.to.w)); ++x) {
+        auto at = [&](const SurfacePtr& s) {
+          return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+        };
+        differing += at(fresh) != at(copied);
+      }
+    EXPECT_EQ(differing, 0);
+  }
+  EXPECT_EQ(std::memcmp(fresh->pixels, copied->pixels, size_t(fresh->pitch) * 180), 0);
 }
 
 // ---- tile maps ------------------------------------------------------------------------------------

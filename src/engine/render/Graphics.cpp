@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/render/ScaledCopies.h"
+#include "engine/render/SoftwareCanvas.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -37,6 +39,7 @@ struct State {
   std::map<std::string, TextureEntry, std::less<>> textures;  // by file path or "memory:" name
   std::unordered_map<const Texture*, SDL_Surface*> pixelsOf;
   bool softwareRenderer = false;  // scales and blends on the CPU: draws scaled images from scaled copies
+  std::optional<SoftwareCanvas> canvas;  // draws plain images and fills into `target` itself
 };
 
 State& S() {
@@ -67,7 +70,7 @@ const Texture* Store(const std::string& key, const std::string& name, SurfacePtr
   TextureEntry& entry = s.textures[key];
   if (!entry.texture) entry.texture = std::make_unique<Texture>();
   Texture& t = *entry.texture;
-  if (entry.pixels) ScaledCopies::Clear();  // copies of the pixels being replaced
+  if (entry.pixels) ScaledCopies::Forget(entry.pixels.get());  // copies of the pixels being replaced
   if (t.sdl) SDL_DestroyTexture(t.sdl);
   t.sdl = nullptr;
   t.width = pixels->w;
@@ -78,19 +81,21 @@ const Texture* Store(const std::string& key, const std::string& name, SurfacePtr
   return &t;
 }
 
-// On a software renderer at scale 1, the copy of `source` scaled to the drawn size (then drawn 1:1:
-// `source` and `destination` are changed to match), or nullptr to draw as asked.
-SDL_Texture* ScaledCopyFor(const Texture& texture, SDL_Rect& source, SDL_FRect& destination) {
+// On a software renderer at scale 1, the copy of `source` scaled to the drawn size and mirrored by `flip`
+// (then drawn 1:1: `source` and `destination` are changed to match), or nullptr to draw as asked. With a
+// canvas an image drawn at its own size has a copy too, for the canvas's runs.
+const ScaledCopy* ScaledCopyFor(const Texture& texture, SDL_Rect& source, SDL_FRect& destination,
+                                SDL_RendererFlip flip) {
   auto& s = S();
   if (!s.softwareRenderer) return nullptr;
   float scaleX = 1, scaleY = 1;
   SDL_RenderGetScale(s.renderer, &scaleX, &scaleY);
   if (scaleX != 1 || scaleY != 1) return nullptr;
   int width = static_cast<int>(destination.w), height = static_cast<int>(destination.h);
-  if (width == source.w && height == source.h) return nullptr;
+  if (width == source.w && height == source.h && flip == SDL_FLIP_NONE && !s.canvas) return nullptr;
   auto pixels = s.pixelsOf.find(&texture);
   if (pixels == s.pixelsOf.end()) return nullptr;
-  SDL_Texture* copy = ScaledCopies::Find(s.renderer, pixels->second, source, width, height);
+  const ScaledCopy* copy = ScaledCopies::Find(s.renderer, pixels->second, source, width, height, flip);
   if (!copy) return nullptr;
   source = {0, 0, width, height};
   destination.w = static_cast<float>(width);
@@ -98,8 +103,45 @@ SDL_Texture* ScaledCopyFor(const Texture& texture, SDL_Rect& source, SDL_FRect& 
   return copy;
 }
 
+// True when the software renderer would scale `source` into `destination` as it blends it (rounding the
+// blend its own way); mirrored, or reaching past an edge of the screen, it scales the image apart first and
+// blends it 1:1, as a copy is drawn.
+bool ScaledAsDrawn(const SDL_Rect& source, const SDL_FRect& destination, SDL_RendererFlip flip) {
+  int x = static_cast<int>(destination.x), y = static_cast<int>(destination.y);
+  int w = static_cast<int>(destination.w), h = static_cast<int>(destination.h);
+  int screenW = 0, screenH = 0;
+  SDL_GetRendererOutputSize(S().renderer, &screenW, &screenH);
+  bool inside = x >= 0 && y >= 0 && x + w <= screenW && y + h <= screenH;
+  return (w != source.w || h != source.h) && flip == SDL_FLIP_NONE && inside;
+}
+
+bool Whole(float v) {
+  return std::floor(v) == v && std::fabs(v) < 1e8f;
+}
+
+// The canvas of a headless run, after the renderer's queued drawing is done, when `where` lies on whole
+// pixels (where the renderer's own rounding has nothing to decide); nullptr to let the renderer draw.
+const SoftwareCanvas* CanvasAt(const SDL_FRect& where) {
+  auto& s = S();
+  if (!s.canvas || !Whole(where.x) || !Whole(where.y) || !Whole(where.w) || !Whole(where.h) || where.w < 1 ||
+      where.h < 1)
+    return nullptr;
+  SDL_RenderFlush(s.renderer);
+  return &*s.canvas;
+}
+
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+
+void SetTint(SDL_Texture* texture, Color tint) {
+  SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+}
+
+// A tint the renderer would not change a pixel by.
+bool IsPlain(Color tint) {
+  return Channel(tint.r) == 255 && Channel(tint.g) == 255 && Channel(tint.b) == 255 && Channel(tint.a) == 255;
 }
 
 }  // namespace
@@ -122,6 +164,7 @@ bool Graphics::Init(const GraphicsConfig& config) {
       s.target.reset();
       return false;
     }
+    if (SoftwareCanvas::BlendsLikeSdl()) s.canvas.emplace(s.target.get());
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       Log::Error(std::string("graphics: cannot start video: ") + SDL_GetError());
@@ -160,6 +203,7 @@ void Graphics::Shutdown() {
       SDL_DestroyTexture(entry.texture->sdl);
       entry.texture->sdl = nullptr;
     }
+  s.canvas.reset();
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
   s.renderer = nullptr;
@@ -314,24 +358,41 @@ void Graphics::DrawTexture(const Texture& texture, const SDL_Rect& source, const
   if (!r || tint.a <= 0) return;
   SDL_Texture* t = SdlTexture(texture);
   if (!t) return;
-  if (angleDegrees == 0 && !flipX && !flipY) {
+  auto flip =
+      static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
+  if (angleDegrees == 0) {
     SDL_Rect from = source;
     SDL_FRect to = destination;
-    if (SDL_Texture* copy = ScaledCopyFor(texture, from, to)) t = copy;
-    SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-    SDL_SetTextureAlphaMod(t, Channel(tint.a));
-    SDL_RenderCopyF(r, t, &from, &to);
-    return;
+    bool scaledAsDrawn = ScaledAsDrawn(from, to, flip) && IsPlain(tint);
+    if (const ScaledCopy* copy = ScaledCopyFor(texture, from, to, flip)) {
+      if (const SoftwareCanvas* canvas = IsPlain(tint) ? CanvasAt(to) : nullptr) {
+        canvas->Copy(*copy->image, static_cast<int>(to.x), static_cast<int>(to.y),
+                     scaledAsDrawn ? SdlBlend::ScalingBlit : SdlBlend::Blit);
+        return;
+      }
+      if (!scaledAsDrawn) {
+        SetTint(copy->texture, tint);
+        SDL_RenderCopyF(r, copy->texture, &from, &to);  // the copy is mirrored already
+        return;
+      }
+    }
   }
-  SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-  SDL_SetTextureAlphaMod(t, Channel(tint.a));
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(r, t, &source, &destination, angleDegrees, center, static_cast<SDL_RendererFlip>(flip));
+  SetTint(t, tint);
+  if (angleDegrees == 0 && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(r, t, &source, &destination);
+  else
+    SDL_RenderCopyExF(r, t, &source, &destination, angleDegrees, center, flip);
 }
 
 void Graphics::FillRect(const SDL_FRect& rect, Color color) {
   SDL_Renderer* r = S().renderer;
   if (!r) return;
+  if (const SoftwareCanvas* canvas = CanvasAt(rect)) {
+    canvas->Fill({static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                  static_cast<int>(rect.h)},
+                 ToSdlColor(color));
+    return;
+  }
   SDL_SetRenderDrawColor(r, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
   SDL_RenderFillRectF(r, &rect);
 }
