@@ -32,3 +32,11 @@ class IFloatingText {
   virtual ~IFloatingText() = default;
   virtual void SetText(const std::string& text, engine::Color color) = 0;
 };
+
+/// The heads-up display's three scroll slots of the level (current through `engine::Current<IScrollSlots>`).
+class IScrollSlots {
+ public:
+  virtual ~IScrollSlots() = default;
+  /// Fills slot `ID` (1..3); `noAnimation` when the scroll was found in an earlier play of the level.
+  virtual void ScrollCollectAnim(int ID, bool noAnimation) = 0;
+};

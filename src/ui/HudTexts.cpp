@@ -44,6 +44,17 @@ void HudReadout::Update() {
   SetText(livesTxt, "x" + std::to_string(GlobalValue::SaveLives()));
 }
 
+void HudReadout::ScrollCollectAnim(int ID, bool /*noAnimation*/) {
+  if (ID >= 1 && ID <= 3) scrollSlots_ |= 1u << (ID - 1);
+  ShowScrolls();
+}
+
+void HudReadout::ShowScrolls() {
+  std::string slots;
+  for (int i = 0; i < 3; ++i) slots += (scrollSlots_ & (1u << i)) ? "#" : "-";
+  SetText(scrollTxt, "SCROLLS " + slots);
+}
+
 INKBLADE_COMPONENT(Menu_StartScreen)
 INKBLADE_COMPONENT(Menu_Gameover)
 INKBLADE_COMPONENT(HudReadout)
