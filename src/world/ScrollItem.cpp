@@ -3,6 +3,7 @@
 #include "core/DefaultValue.h"
 #include "core/GameMenus.h"
 #include "core/GlobalValue.h"
+#include "core/LevelMapType.h"
 #include "core/SoundManager.h"
 #include "engine/object/Instance.h"
 #include "engine/object/Object.h"
@@ -11,9 +12,11 @@
 using namespace engine;
 
 namespace {
-// Scrolls are saved only when the game came through the main menu (a level opened on its own is a test).
+// Scrolls are saved only when the game came through the main menu (a level opened on its own is a test),
+// and only for the game's own levels: a map file opened by name plays under a level's number, and must
+// not mark that level's scrolls as found.
 bool RecordsScrolls() {
-  return bool(DefaultValue::Instance);
+  return DefaultValue::Instance && !LevelManager::overrideLevel;
 }
 void ShowSlot(int id, bool noAnimation) {
   if (IScrollSlots* slots = Current<IScrollSlots>::Get()) slots->ScrollCollectAnim(id, noAnimation);

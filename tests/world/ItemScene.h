@@ -9,6 +9,7 @@
 #include "core/DefaultValue.h"
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
+#include "core/LevelMapType.h"
 #include "engine/base/Log.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/object/SaveStore.h"
@@ -54,6 +55,7 @@ class ItemSceneTest : public player_test::PlayerSceneTest {
     engine::SaveStore::Close();
     GlobalValue::Forget();
     GlobalValue::levelPlaying = -1;
+    LevelManager::overrideLevel = nullptr;
     engine::Log::SetQuiet(false);
     std::filesystem::remove_all(Dir());
   }

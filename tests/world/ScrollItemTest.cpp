@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/GameMenus.h"
+#include "core/LevelMapType.h"
+#include "engine/object/Template.h"
 #include "engine/object/Instance.h"
 #include "engine/object/ObjectRef.h"
 #include "world/ItemScene.h"
@@ -39,13 +41,18 @@ class ScrollItemTest : public ItemSceneTest {
 struct RecordCase {
   const char* name;
   bool throughMainMenu;  // a defaults holder is present
+  bool mapFile;          // the level is a map file opened by name
+  bool saved;
 };
 
 class Record : public ScrollItemTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(Record, AScrollGivesCoinsAndALifeAndIsSavedOnlyThroughTheMainMenu) {
-  const bool saved = GetParam().throughMainMenu;
-  if (saved) Defaults();
+  const RecordCase& c = GetParam();
+  const bool saved = c.saved;
+  if (c.throughMainMenu) Defaults();
+  ObjectTemplate map;
+  if (c.mapFile) LevelManager::overrideLevel = &map;
   Player& p = PlayerOnFloor();
   SlotsProbe& slots = Slots();
   GlobalValue::SetSavedCoins(5);
@@ -71,8 +78,9 @@ TEST_P(Record, AScrollGivesCoinsAndALifeAndIsSavedOnlyThroughTheMainMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, Record,
-                         ::testing::Values(RecordCase{"ThroughTheMainMenu", true},
-                                           RecordCase{"LevelOpenedOnItsOwn", false}),
+                         ::testing::Values(RecordCase{"ThroughTheMainMenu", true, false, true},
+                                           RecordCase{"LevelOpenedOnItsOwn", false, false, false},
+                                           RecordCase{"MapFileOpenedByName", true, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollItemTest, AScrollFoundInAnEarlierPlayIsGoneWhenTheLevelStarts) {
