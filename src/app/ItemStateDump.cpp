@@ -16,10 +16,12 @@ nlohmann::json ItemState() {
   int coins = 0, other = 0, scrolls = 0;
   for (const ItemType* item : engine::FindObjectsOfType<ItemType>())
     ++(item->itemType == ItemType::Type::coin ? coins : other);
-  for (const ScrollItem* scroll : engine::FindObjectsOfType<ScrollItem>()) scrolls += scroll->isCollected ? 0 : 1;
+  for (const ScrollItem* scroll : engine::FindObjectsOfType<ScrollItem>())
+    scrolls += scroll->isCollected ? 0 : 1;
   nlohmann::json found = nlohmann::json::array();
   for (int id = 1; id <= 3; ++id)
-    if (GlobalValue::levelPlaying >= 0 && GlobalValue::IsScrollLevelAte(GlobalValue::levelPlaying, id)) found.push_back(id);
+    if (GlobalValue::levelPlaying >= 0 && GlobalValue::IsScrollLevelAte(GlobalValue::levelPlaying, id))
+      found.push_back(id);
   return {{"coinsLeft", coins},
           {"otherItemsLeft", other},
           {"scrollsLeft", scrolls},

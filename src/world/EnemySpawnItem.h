@@ -16,8 +16,8 @@ class EnemySpawnItem : public engine::Component, public ISpawnItem, public IChec
  public:
   using Template = const engine::ObjectTemplate*;
   bool useSpawn = true;
-  int spawnNumber = 1;     ///< rolls for a chance drop
-  float chanceSpawn = 0.5f;  ///< probability of a drop per roll, 0..1
+  int spawnNumber = 1;                     ///< rolls for a chance drop
+  float chanceSpawn = 0.5f;                ///< probability of a drop per roll, 0..1
   std::vector<Template> randomChanceItem;  ///< pickups; one is picked per successful roll
   bool useForceSpawnItem = true;
   std::vector<Template> forceSpawnRandomItem;  ///< pickups; one of them always drops

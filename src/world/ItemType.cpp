@@ -6,22 +6,23 @@
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
 #include "core/SoundManager.h"
+#include "engine/base/Layers.h"
 #include "engine/base/Random.h"
 #include "engine/object/Object.h"
 #include "engine/object/Pool.h"
 #include "engine/object/Scene.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/base/Layers.h"
 #include "player/Player.h"
 #include "world/PlayerSkillCalls.h"
 
 using namespace engine;
 
 namespace {
-[[maybe_unused]] const bool kItemTypes = DeclareEnum<ItemType::Type>({{"coin", ItemType::Type::coin},
-                                                                      {"dart", ItemType::Type::dart},
-                                                                      {"hearth", ItemType::Type::hearth},
-                                                                      {"tripleDart", ItemType::Type::tripleDart}});
+[[maybe_unused]] const bool kItemTypes =
+    DeclareEnum<ItemType::Type>({{"coin", ItemType::Type::coin},
+                                 {"dart", ItemType::Type::dart},
+                                 {"hearth", ItemType::Type::hearth},
+                                 {"tripleDart", ItemType::Type::tripleDart}});
 constexpr float kRiseCheckDelay = 0.1f;  // seconds before the first look at the vertical speed
 }  // namespace
 
@@ -71,8 +72,8 @@ Task ItemType::TossSequence() {
     auto& solid = feet.AddComponent<CircleCollider2D>();
     solid.SetRadius(std::max(0.05f, collider->bounds().Size().x * 0.5f));
   }
-  Rigidbody2D& body = item.GetComponent<Rigidbody2D>() ? *item.GetComponent<Rigidbody2D>()
-                                                        : item.AddComponent<Rigidbody2D>();
+  Rigidbody2D& body =
+      item.GetComponent<Rigidbody2D>() ? *item.GetComponent<Rigidbody2D>() : item.AddComponent<Rigidbody2D>();
   rig = &body;
   body.SetFreezeRotation(true);
   // The default x is negative: the bound is its size either way.

@@ -19,9 +19,9 @@ class ItemType : public engine::Component, public ICollectable {
   int amount = 1;  ///< coins, darts or health points given
   float soundVol = 0.8f;
   const engine::AudioClip* sound = nullptr;
-  bool gravity = false;              ///< tossed out and falling (drops)
-  float timeLiveAfterSpawned = 6;    ///< seconds a tossed item lies once it starts to fall
-  engine::Vec2 forceSpawn{-5, 5};    ///< toss speed: x bounds the random sideways speed, y is upwards
+  bool gravity = false;            ///< tossed out and falling (drops)
+  float timeLiveAfterSpawned = 6;  ///< seconds a tossed item lies once it starts to fall
+  engine::Vec2 forceSpawn{-5, 5};  ///< toss speed: x bounds the random sideways speed, y is upwards
   const engine::ObjectTemplate* effect = nullptr;  ///< pooled effect placed where it is taken
   engine::Ref<engine::Rigidbody2D> rig;            ///< the body a tossed item is given
   bool isCollected = false;

@@ -7,8 +7,7 @@ using namespace engine;
 
 void SpawnItem::Start() {
   rig = gameObject().GetComponent<Rigidbody2D>();
-  if (rig)
-    rig->SetVelocity({Random::Range(minForce.x, maxForce.x), Random::Range(minForce.y, maxForce.y)});
+  if (rig) rig->SetVelocity({Random::Range(minForce.x, maxForce.x), Random::Range(minForce.y, maxForce.y)});
   Destroy(gameObject(), timeToLive);
 }
 

@@ -59,13 +59,14 @@ TEST(ReadmePictureTest, AFrameDrawnFromScaledCopiesLooksLikeOneDrawnAlone) {
     // Each run starts from fresh progress: coins taken by the first would show in the second's HUD.
     int runs = 0;
     auto run = [&](std::vector<std::string> shots) {
+      const std::string save = (dir / ("save" + std::string(frame) + "-" + std::to_string(++runs))).string();
       std::vector<std::string> args = {INKBLADE_EXE, "--headless",
                                        "--fixed-dt", "0.016666",
                                        "--seed",     "1",
                                        "--level",    "1",
                                        "--input",    input,
                                        "--frames",   "1200",
-                                       "--save-dir", (dir / ("save" + std::string(frame) + "-" + std::to_string(++runs))).string()};
+                                       "--save-dir", save};
       for (auto& shot : shots) args.insert(args.end(), {"--screenshot-at", shot});
       return RunProgram(args);
     };

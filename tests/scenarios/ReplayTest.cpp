@@ -145,7 +145,8 @@ TEST_F(ReplayTest, ReplayUpdateRewritesOnlyTheChecks) {
   EXPECT_EQ(CheckedPosition(updated, 900), CheckedPosition(text, 900));
 
   // From fresh progress, as the update ran: the update's run saved the coins it took.
-  auto replay = RunGame({"--headless", "--replay", file.string(), "--save-dir", (runDir / "fresh").string()}, runDir);
+  auto replay =
+      RunGame({"--headless", "--replay", file.string(), "--save-dir", (runDir / "fresh").string()}, runDir);
   EXPECT_EQ(replay.exitCode, 0) << replay.output;
 }
 

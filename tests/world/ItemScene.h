@@ -11,8 +11,8 @@
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
 #include "engine/base/Log.h"
-#include "engine/object/TypeRegistry.h"
 #include "engine/object/SaveStore.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "player/PlayerScene.h"
 #include "world/ItemType.h"
@@ -45,7 +45,8 @@ class ItemSceneTest : public player_test::PlayerSceneTest {
     engine::Layers::SetName(kTrigger, "Trigger");
     // As in the game: what is on "IgnoreAll" meets the ground only.
     for (int layer = 0; layer < 32; ++layer)
-      if (layer != player_test::kGround) engine::PhysicsSettings::IgnoreLayerCollision(player_test::kIgnoreAll, layer);
+      if (layer != player_test::kGround)
+        engine::PhysicsSettings::IgnoreLayerCollision(player_test::kIgnoreAll, layer);
     engine::Log::SetQuiet(true);
     OpenStore();
     GlobalValue::levelPlaying = 1;
@@ -109,7 +110,9 @@ class ItemSceneTest : public player_test::PlayerSceneTest {
     o.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
     return o.AddComponent<T>();
   }
-  static engine::Collider2D& BodyOf(engine::Component& c) { return *c.gameObject().GetComponent<engine::Collider2D>(); }
+  static engine::Collider2D& BodyOf(engine::Component& c) {
+    return *c.gameObject().GetComponent<engine::Collider2D>();
+  }
 
   /// One physics step with its contacts, then one frame.
   void Step() {

@@ -10,10 +10,10 @@ namespace {
 
 TEST(ItemsLevelTest, WalkingThroughTakesEveryPickupOnce) {
   const auto dir = testing_support::TempDir("items-level");
-  auto run = testing_support::RunGame({"--headless", "--fixed-dt", "0.016666", "--seed", "1", "--map",
-                                       INKBLADE_FIXTURES "/levels/items.tmj", "--input",
-                                       INKBLADE_FIXTURES "/levels/items.input", "--frames", "1000"},
-                                      dir);
+  auto run = testing_support::RunGame(
+      {"--headless", "--fixed-dt", "0.016666", "--seed", "1", "--map", INKBLADE_FIXTURES "/levels/items.tmj",
+       "--input", INKBLADE_FIXTURES "/levels/items.input", "--frames", "1000"},
+      dir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto& items = run.state["items"];
   const auto& saved = run.state["saved"];

@@ -6,9 +6,9 @@
 
 #include "core/GameMenus.h"
 #include "core/LevelMapType.h"
-#include "engine/object/Template.h"
 #include "engine/object/Instance.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Template.h"
 #include "world/ItemScene.h"
 #include "world/ScrollItem.h"
 

@@ -99,7 +99,7 @@ TEST_F(ShippedItemsTest, ACoinDroppedOnThePlayerIsTakenOnItsWayDownAndOneBesideI
   enemy.SetPosition({6, 0, 0});
   loot.SpawnItem();
   ObjectRef coin(FindObjectsOfType<ItemType>().front() ? &FindObjectsOfType<ItemType>().front()->gameObject()
-                                                        : nullptr);
+                                                       : nullptr);
   StepFor(2);
   ASSERT_TRUE(coin);
   EXPECT_NEAR(coin->position().y, 0.3f, 0.05f) << "it lies on the floor";
@@ -178,7 +178,8 @@ TEST_F(ShippedItemsTest, BadItemDataIsRefusedNamingTheField) {
 TEST_F(ShippedItemsTest, ADropTableOfThingsThatAreNoPickupsIsReported) {
   auto& loot = scene().CreateObject("Enemy").AddComponent<EnemySpawnItem>();
   loot.forceSpawnRandomItem = {Templates::Get("Items/Coin"), Templates::Get("Effects/Pickup")};
-  EXPECT_EQ(loot.DataProblem(), "EnemySpawnItem.forceSpawnRandomItem: 'Effects/Pickup' is no pickup (it has no ItemType)");
+  EXPECT_EQ(loot.DataProblem(),
+            "EnemySpawnItem.forceSpawnRandomItem: 'Effects/Pickup' is no pickup (it has no ItemType)");
   loot.forceSpawnRandomItem = {Templates::Get("Items/Coin"), nullptr};
   EXPECT_EQ(loot.DataProblem(), "") << "an empty entry is skipped";
 }
