@@ -8,6 +8,7 @@
 
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
+#include "enemies/Enemy.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
@@ -132,6 +133,22 @@ TEST_F(ShippedItemsTest, TheDropTableRollsItsChanceDropsAndAlwaysMakesTheSureOne
       EXPECT_EQ(item->forceSpawn.y, 3) << "with the table's push";
     }
   }
+}
+
+TEST_F(ShippedItemsTest, AnEnemyDropsItsLootWhenItDies) {
+  Hero(-6);
+  SceneObject& dummy = Place("Enemies/TrainingDummy", {3, 0});
+  auto& loot = dummy.AddComponent<EnemySpawnItem>();
+  loot.useSpawn = false;
+  loot.forceSpawnRandomItem = {Templates::Get("Items/Coin")};
+  StepFor(0.2f);
+  ASSERT_EQ(Dropped(), 0);
+  dummy.GetComponent<Enemy>()->TakeDamage(1000, {0, 0}, nullptr, Vec3{3, 1, 0});
+  ASSERT_EQ(Dropped(), 1);
+  const ItemType& coin = *FindObjectsOfType<ItemType>().front();
+  EXPECT_TRUE(coin.gravity);
+  EXPECT_NEAR(coin.gameObject().position().x, 3, 1e-4f);
+  EXPECT_NEAR(coin.gameObject().position().y, 1, 1e-4f) << "one unit over the enemy";
 }
 
 TEST_F(ShippedItemsTest, TheMagnetPullsTheLevelsCoinsToThePlayer) {
