@@ -1,4 +1,4 @@
-// Frames of a busy level (characters on the player's template, planks, animated coin triggers, hazards
+// Frames of a busy level (characters on the player's template, planks, the game's coins, hazards
 // and checkpoints; made by tools/levels/make_busy_level.py at build time) run headless as the game runs
 // them, at three sizes of the same density, with the coins along the level or all far from the player,
 // and the destruction of each level's scene.
@@ -113,7 +113,7 @@ BENCHMARK(BM_DestroyBusyScene)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)-
 // coins in view.
 void BM_DrawnLevel1Frame(benchmark::State& state) {
   if (!Play("level1")) return state.SkipWithError("level 1 does not load");
-  const engine::ObjectTemplate* coin = engine::Templates::Get("Bench/Coin");
+  const engine::ObjectTemplate* coin = engine::Templates::Get("Items/Coin");
   if (!coin) return state.SkipWithError("no coin template");
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return state.SkipWithError("level 1 has no camera");

@@ -56,14 +56,17 @@ TEST(ReadmePictureTest, AFrameDrawnFromScaledCopiesLooksLikeOneDrawnAlone) {
   for (const char* frame : {"300", "1115"}) {
     SCOPED_TRACE(frame);
     const std::string before = std::to_string(std::stoi(frame) - 1);
+    // Each run starts from fresh progress: coins taken by the first would show in the second's HUD.
+    int runs = 0;
     auto run = [&](std::vector<std::string> shots) {
+      const std::string save = (dir / ("save" + std::string(frame) + "-" + std::to_string(++runs))).string();
       std::vector<std::string> args = {INKBLADE_EXE, "--headless",
                                        "--fixed-dt", "0.016666",
                                        "--seed",     "1",
                                        "--level",    "1",
                                        "--input",    input,
                                        "--frames",   "1200",
-                                       "--save-dir", (dir / "save").string()};
+                                       "--save-dir", save};
       for (auto& shot : shots) args.insert(args.end(), {"--screenshot-at", shot});
       return RunProgram(args);
     };

@@ -144,7 +144,9 @@ TEST_F(ReplayTest, ReplayUpdateRewritesOnlyTheChecks) {
   EXPECT_NE(updated, edited) << "the check of frame 960 changed";
   EXPECT_EQ(CheckedPosition(updated, 900), CheckedPosition(text, 900));
 
-  auto replay = RunGame({"--headless", "--replay", file.string()}, runDir);
+  // From fresh progress, as the update ran: the update's run saved the coins it took.
+  auto replay =
+      RunGame({"--headless", "--replay", file.string(), "--save-dir", (runDir / "fresh").string()}, runDir);
   EXPECT_EQ(replay.exitCode, 0) << replay.output;
 }
 

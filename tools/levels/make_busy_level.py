@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes a busy level for the frame-cost benchmarks: a long stretch of ground with steps, one-way planks,
-characters on the player's template, animated coin triggers, hazards and checkpoints. Everything is spread
+characters on the player's template, the game's coins, hazards and checkpoints. Everything is spread
 evenly along the level, so a level made N times longer at the same density holds N times as much.
 
   make_busy_level.py --out FILE.tmj [--length 400] [--characters 200] [--planks 50] [--coins 500]
@@ -82,7 +82,7 @@ def main():
         obj("Character", "Characters/Inkblade", x, top_at(int(x)) + 0.5, point=True)
     coin_start = W * 0.9 if a.far_coins else 6
     for i, x in enumerate(spread(a.coins, coin_start, W - 1)):
-        obj("Coin", "Bench/Coin", x, FLOOR + 2.5 + (i % 3), point=True)
+        obj("Coin", "Items/Coin", x, FLOOR + 2.5 + (i % 3), point=True)
     for i, x in enumerate(spread(a.hazards, 15, W - 3)):
         kind = ("Spikes", "Hazards/Spikes", 1, 1) if i % 2 else ("Checkpoint", "Level/Checkpoint", 1, 2)
         obj(kind[0], kind[1], int(x), top_at(int(x)), kind[2], kind[3])

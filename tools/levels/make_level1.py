@@ -144,6 +144,33 @@ objects = [
     obj("Finish", "Level/FinishFlag", 140, 4, 1, 3),
 ]
 
+# Coins along the way (rows on the ground and planks, arcs over the pit and the spikes, a column down the
+# shaft), the coin magnet with one magnet on the high plateau, and the three scrolls hidden off the path:
+# high over the ink pit, on top of the shaft's pillar (wall-jump up), high above the second plank.
+def coins(points):
+    for x, y in points:
+        objects.append(obj("Coin", "Items/Coin", x, y, point=True))
+def row(x0, x1, y, step=1.5):
+    n = int((x1 - x0) / step) + 1
+    return [(x0 + i * step, y) for i in range(n)]
+def arc(x0, x1, y, height, n):
+    return [(x0 + (x1 - x0) * i / (n - 1), y + height * (1 - (2 * i / (n - 1) - 1) ** 2)) for i in range(n)]
+coins(row(6, 19.5, 4.6))
+coins(row(24, 30, 5.6))
+coins(arc(43.5, 48.5, 4.6, 2, 5))
+coins(row(52.5, 55.5, 6.6, 1) + row(57.5, 60.5, 8.6, 1))
+coins(row(69, 76.5, 13.6) + row(80, 87.5, 13.6))
+coins([(90.5, y) for y in (11, 9.5, 8, 6.5)])
+coins(row(94, 104, 4.6) + arc(105, 108.5, 4.6, 2, 4) + row(110, 111, 4.6, 1))
+coins(row(114, 138, 4.6))
+objects += [
+    obj("Magnet", "Items/Magnet", 3, 6, point=True),
+    obj("MagnetItem", "Items/MagnetItem", 68.5, 13, point=True),
+    obj("Scroll1", "Items/Scroll1", 46.5, 9, point=True),
+    obj("Scroll2", "Items/Scroll2", 92.5, 16.3, point=True),
+    obj("Scroll3", "Items/Scroll3", 58.5, 11.5, point=True),
+]
+
 data = tiled.level_map(W, H, T, next_id[0], "../../tilesets/ground.tsj", [
     tiled.tile_layer(1, "Decor", W, H, decor),
     tiled.tile_layer(2, "Ground", W, H, ground, {"layer": "Ground"}),
