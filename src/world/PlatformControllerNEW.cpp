@@ -1,0 +1,153 @@
+#include "world/PlatformControllerNEW.h"
+
+#include <cmath>
+
+#include "engine/base/Time.h"
+#include "engine/object/SceneObject.h"
+#include "engine/render/LineRenderer.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kLookAgainDelay = 0.1f;
+}  // namespace
+
+void PlatformControllerNEW::Declare(TypeBuilder<PlatformControllerNEW>& t) {
+  DeclarePlatformFields(t);
+  t.Field("moveWhenPlayer", &PlatformControllerNEW::moveWhenPlayer);
+  t.Field("autoMove", &PlatformControllerNEW::autoMove);
+  t.Field("isLoop", &PlatformControllerNEW::isLoop);
+  t.Field("lookAtNextPoint", &PlatformControllerNEW::lookAtNextPoint);
+  t.Field("lookAtOffset", &PlatformControllerNEW::lookAtOffset);
+  t.Field("speedLook", &PlatformControllerNEW::speedLook);
+  t.Field("followTarget", &PlatformControllerNEW::followTarget);
+  t.Field("delayStart", &PlatformControllerNEW::delayStart).Min(0);
+  t.Field("Paths", &PlatformControllerNEW::Paths);
+  t.Field("soundEndPoint", &PlatformControllerNEW::soundEndPoint);
+  t.Field("ASource", &PlatformControllerNEW::ASource);
+  t.Field("drawLine", &PlatformControllerNEW::drawLine);
+  t.Field("lineWidth", &PlatformControllerNEW::lineWidth).Min(0);
+  t.Field("lineMat", &PlatformControllerNEW::lineMat);
+  t.Field("offsetLineZ", &PlatformControllerNEW::offsetLineZ);
+  t.Op("Play", &PlatformControllerNEW::Play);
+  t.Op("AllowLookAgain", &PlatformControllerNEW::AllowLookAgain);
+}
+
+void PlatformControllerNEW::Start() {
+  RaycastController::Start();
+  startPosition_ = gameObject().position();
+  startEuler_ = gameObject().localEulerAngles();
+  startMoveWhenPlayer_ = moveWhenPlayer;
+  allowMoving_ = autoMove;
+  TakeWaypointsFromPaths();
+  PlaceWaypoints(gameObject().position());
+  if (!globalWaypoints.empty()) {
+    firstPoint = globalWaypoints.front();
+    lastPoint = globalWaypoints.back();
+  }
+  if (drawLine) DrawPathLine();
+  Invoke("Play", delayStart);
+}
+
+void PlatformControllerNEW::TakeWaypointsFromPaths() {
+  SceneObject* paths = Paths.get();
+  if (!paths) return;
+  std::vector<Vec3> points;
+  for (SceneObject* child : paths->children())
+    if (child->activeSelf()) points.push_back(child->localPosition());
+  if (points.size() > 1) localWaypoints = std::move(points);
+}
+
+void PlatformControllerNEW::DrawPathLine() {
+  auto& line = gameObject().AddComponent<LineRenderer>();
+  line.width = lineWidth;
+  line.sprite = lineMat;
+  line.textureMode = LineTextureMode::Tile;
+  line.loop = cyclic;
+  std::vector<Vec3> points;
+  for (Vec3 p : globalWaypoints) points.push_back({p.x, p.y, offsetLineZ});
+  line.SetPositions(std::move(points));
+}
+
+void PlatformControllerNEW::Play() {
+  if (isManualControl) return;
+  isStop = false;
+  nextMoveTime = Time::time() + waitTime;
+}
+
+Vec3 PlatformControllerNEW::CalculatePlatformMovement() {
+  if (SceneObject* target = followTarget.get()) return target->position() - gameObject().position();
+  Vec3 v = PlatformController::CalculatePlatformMovement();
+  toWaypointIndex = ToIndex();
+  return v;
+}
+
+void PlatformControllerNEW::OnPassengerFound() {
+  isStanding = true;
+  moveWhenPlayer = false;  // once ridden it moves like any other
+}
+
+void PlatformControllerNEW::OnPointReached() {
+  if (!LastSegmentDone()) return;
+  if (!isLoop) {
+    isFinishedWays_ = true;
+    SetEnabled(false);  // it stays at its last point
+    return;
+  }
+  if (cyclic) return;
+  if (AudioSource* source = ASource.get()) source->PlayOneShot(soundEndPoint, 1);
+  TurnAround();
+  lookTempStop = true;
+  isReverseMoving = !isReverseMoving;
+  Invoke("AllowLookAgain", kLookAgainDelay);
+}
+
+void PlatformControllerNEW::LateUpdate() {
+  if (!allowMoving_) return;
+  UpdateRaycastOrigins();
+  oldPercent = percentBetweenWaypoints;
+  isStanding = false;
+  Vec3 v = CalculatePlatformMovement();
+  CalculatePassengerMovement(v);
+  if (!isStop && (!moveWhenPlayer || isStanding)) {
+    MovePassengers(true);
+    gameObject().Translate(v);
+    MovePassengers(false);
+  } else {
+    percentBetweenWaypoints = oldPercent;
+  }
+  passengerMovement.clear();
+  if (lookAtNextPoint) Look();
+}
+
+void PlatformControllerNEW::Look() {
+  int n = int(globalWaypoints.size());
+  if (lookTempStop || fromWaypointIndex < 0 || fromWaypointIndex >= n || toWaypointIndex >= n) return;
+  Vec3 from = globalWaypoints[std::size_t(fromWaypointIndex)];
+  Vec3 to = globalWaypoints[std::size_t(toWaypointIndex)];
+  Vec2 d = (to - from).xy();
+  if (d.SqrLength() < 1e-10f) return;
+  float angle = std::atan2(d.y, d.x) / kDeg2Rad;
+  Vec3 euler = gameObject().localEulerAngles();
+  float z = euler.z;
+  euler.z = (isReverseMoving ? 180.f : 0.f) + z + (angle - z) * Clamp01(speedLook) + lookAtOffset;
+  gameObject().SetLocalEulerAngles(euler);
+}
+
+void PlatformControllerNEW::IOnRespawn() {
+  if (isLoop) return;
+  // A one-way platform starts its trip over from the first point, as it was when the level began.
+  gameObject().SetPosition(startPosition_);
+  gameObject().SetLocalEulerAngles(startEuler_);
+  fromWaypointIndex = 0;
+  percentBetweenWaypoints = 0;
+  isFinishedWays_ = false;
+  moveWhenPlayer = startMoveWhenPlayer_;
+  allowMoving_ = autoMove;
+  if (!isManualControl) isStop = true;
+  SetEnabled(true);
+  CancelInvoke("Play");
+  Invoke("Play", delayStart);
+}
+
+INKBLADE_COMPONENT(PlatformControllerNEW)
