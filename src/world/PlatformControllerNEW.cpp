@@ -5,6 +5,7 @@
 #include "engine/base/Time.h"
 #include "engine/object/SceneObject.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 
@@ -62,8 +63,11 @@ void PlatformControllerNEW::DrawPathLine() {
   auto& line = gameObject().AddComponent<LineRenderer>();
   line.width = lineWidth;
   line.sprite = lineMat;
-  line.textureMode = LineTextureMode::Tile;
   line.loop = cyclic;
+  if (auto* sprite = gameObject().GetComponent<SpriteRenderer>()) {  // just behind the platform
+    line.sortingLayer = sprite->sortingLayer;
+    line.sortingOrder = sprite->sortingOrder - 1;
+  }
   std::vector<Vec3> points;
   for (Vec3 p : globalWaypoints) points.push_back({p.x, p.y, offsetLineZ});
   line.SetPositions(std::move(points));

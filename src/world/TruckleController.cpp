@@ -96,10 +96,15 @@ void TruckleController::DriftBack(SceneObject& first, SceneObject& second, float
 }
 
 void TruckleController::UpdateRopes() {
-  if (SceneObject* first = firstPlatform.get(); first && leftRope && leftRope->positionCount() > 1)
-    leftRope->SetPosition(1, first->position());
-  if (SceneObject* second = secondPlatform.get(); second && rightRope && rightRope->positionCount() > 1)
-    rightRope->SetPosition(1, second->position());
+  auto hang = [](LineRenderer* rope, SceneObject* platform) {
+    if (!rope || !platform) return;
+    rope->useWorldSpace = true;
+    if (rope->positionCount() != 2) rope->points.resize(2);  // once: from then on the two ends move
+    rope->SetPosition(0, rope->gameObject().position());
+    rope->SetPosition(1, platform->position());
+  };
+  hang(leftRope.get(), firstPlatform.get());
+  hang(rightRope.get(), secondPlatform.get());
 }
 
 INKBLADE_COMPONENT(TruckleController)

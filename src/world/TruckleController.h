@@ -13,7 +13,7 @@ class TruckleController : public engine::Component {
   engine::ObjectRef limitLeftPoint, limitRightPoint;    ///< the highest point of each platform
   float speedHasPlayer = 2;
   float speedNoPlayer = 1;
-  /// Optional ropes, each drawn from its first point (the pulley) down to its platform.
+  /// Optional ropes, each drawn from its own object (the pulley wheel) down to its platform.
   engine::Ref<engine::LineRenderer> leftRope, rightRope;
 
   engine::Vec3 originalLeftPoint, originalRightPoint;
