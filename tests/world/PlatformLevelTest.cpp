@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Resources.h"
 #include "engine/object/Object.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -23,6 +24,7 @@ class PlatformLevelTest : public testing_support::WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     Resources::SetRoots({INKBLADE_ASSETS});
+    AudioLibrary::SetRoots({INKBLADE_ASSETS});
     std::string error;
     ASSERT_TRUE(PhysicsSettings::Load(std::string(INKBLADE_ASSETS) + "/settings/physics.json", error)) << error;
     Templates::ClearCache();
@@ -30,6 +32,7 @@ class PlatformLevelTest : public testing_support::WorldTest {
   void TearDown() override {
     WorldTest::TearDown();
     Templates::ClearCache();
+    AudioLibrary::SetRoots({});
     PhysicsSettings::ResetToDefaults();
   }
   static std::filesystem::path Fixture() { return std::filesystem::path(INKBLADE_FIXTURES) / "levels/platforms.tmj"; }
@@ -90,10 +93,16 @@ TEST(PlatformLevelRun, TheFixtureLevelChecksCleanAndItsPlatformsMove) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto& platforms = run.state["platforms"];
   ASSERT_TRUE(platforms.is_array()) << run.state.dump();
-  int moved = 0;
-  for (const auto& p : platforms) moved += p["fromWaypointIndex"].get<int>() != 0 || p["position"][0] != 0;
-  EXPECT_GE(platforms.size(), 4u);
-  EXPECT_GT(moved, 0);
+  EXPECT_EQ(platforms.size(), 4u);
+  for (const auto& p : platforms) {
+    if (p["name"] == "platforms/MovingPlatform") {
+      EXPECT_NE(p["position"], nlohmann::json({8.0, 4.5})) << "on its way along the polyline";
+    }
+    if (p["name"] == "platforms/LeverPlatform/Platform") {
+      EXPECT_TRUE(p["isStop"].get<bool>()) << "its lever was never hit";
+      EXPECT_EQ(p["position"], nlohmann::json({34.0, 4.5}));
+    }
+  }
 }
 
 }  // namespace
