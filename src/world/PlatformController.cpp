@@ -1,5 +1,6 @@
 #include "world/PlatformController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Time.h"
@@ -52,10 +53,8 @@ bool PlatformController::Listed(const SceneObject& object) const {
   return false;
 }
 
-void PlatformController::CastForPassengers(Vec2 corner, Vec2 step, int count, Vec2 direction, float length,
-                                           Vec3 velocity, bool standing, bool before) {
-  Rect region{corner - Vec2{length, length}, corner + step * float(count - 1) + Vec2{length, length}};
-  RaycastBatch rays(region, passengerMask);
+void PlatformController::CastForPassengers(RaycastBatch& rays, Vec2 corner, Vec2 step, int count, Vec2 direction,
+                                           float length, Vec3 velocity, bool standing, bool before) {
   for (int i = 0; i < count; ++i) {
     for (const RaycastHit2D& hit : rays.RaycastAll(corner + step * float(i), direction, length)) {
       if (hit.distance > length) break;
@@ -77,19 +76,24 @@ void PlatformController::CastForPassengers(Vec2 corner, Vec2 step, int count, Ve
 
 void PlatformController::CalculatePassengerMovement(Vec3 velocity) {
   passengerMovement.clear();
+  if (velocity.x == 0 && velocity.y == 0) return;  // resting: nothing to push or carry
   const float directionX = Sign(velocity.x);
   const float directionY = Sign(velocity.y);
   const RaycastOrigins& o = raycastOrigins;
   const Vec2 alongTop{verticalRaySpacing, 0}, upSide{0, horizontalRaySpacing};
+  // One gathering of what is near serves every ray of the frame.
+  const float reach = std::max(std::fabs(velocity.x), std::fabs(velocity.y)) + kRiderProbeLength + skinWidth;
+  RaycastBatch rays({o.bottomLeft - Vec2{reach, reach}, o.topRight + Vec2{reach, reach}}, passengerMask);
 
   if (velocity.y != 0)
-    CastForPassengers(directionY == -1 ? o.bottomLeft : o.topLeft, alongTop, verticalRayCount, {0, directionY},
-                      std::fabs(velocity.y) + skinWidth, velocity, directionY == 1, true);
+    CastForPassengers(rays, directionY == -1 ? o.bottomLeft : o.topLeft, alongTop, verticalRayCount,
+                      {0, directionY}, std::fabs(velocity.y) + skinWidth, velocity, directionY == 1, true);
   if (velocity.x != 0)
-    CastForPassengers(directionX == -1 ? o.bottomLeft : o.bottomRight, upSide, horizontalRayCount,
+    CastForPassengers(rays, directionX == -1 ? o.bottomLeft : o.bottomRight, upSide, horizontalRayCount,
                       {directionX, 0}, std::fabs(velocity.x) + skinWidth, velocity, false, true);
   if (directionY == -1 || (velocity.y == 0 && velocity.x != 0))
-    CastForPassengers(o.topLeft, alongTop, verticalRayCount, {0, 1}, kRiderProbeLength, velocity, true, false);
+    CastForPassengers(rays, o.topLeft, alongTop, verticalRayCount, {0, 1}, kRiderProbeLength, velocity, true,
+                      false);
 }
 
 void PlatformController::MovePassengers(bool beforeMovePlatform) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Layers.h"
+#include "engine/physics/RaycastBatch.h"
 #include "player/RaycastController.h"
 #include "world/PassengerMovement.h"
 #include "world/WaypointPath.h"
@@ -45,7 +46,7 @@ class PlatformController : public RaycastController, public WaypointPath {
   virtual void OnPointReached();
 
  private:
-  void CastForPassengers(engine::Vec2 corner, engine::Vec2 step, int count, engine::Vec2 direction,
-                         float length, engine::Vec3 velocity, bool standing, bool before);
+  void CastForPassengers(engine::RaycastBatch& rays, engine::Vec2 corner, engine::Vec2 step, int count,
+                         engine::Vec2 direction, float length, engine::Vec3 velocity, bool standing, bool before);
   bool Listed(const engine::SceneObject& object) const;
 };

@@ -131,10 +131,12 @@ void PlatformControllerNEW::Look() {
   Vec3 to = globalWaypoints[std::size_t(toWaypointIndex)];
   Vec2 d = (to - from).xy();
   if (d.SqrLength() < 1e-10f) return;
-  float angle = std::atan2(d.y, d.x) / kDeg2Rad;
+  // Turned towards the facing along the segment (backwards on the way back) the short way round; with a
+  // turning factor below 1 it eases there over a few frames instead of drifting off it.
+  float facing = std::atan2(d.y, d.x) / kDeg2Rad + (isReverseMoving ? 180.f : 0.f) + lookAtOffset;
   Vec3 euler = gameObject().localEulerAngles();
-  float z = euler.z;
-  euler.z = (isReverseMoving ? 180.f : 0.f) + z + (angle - z) * Clamp01(speedLook) + lookAtOffset;
+  float turn = std::remainder(facing - euler.z, 360.f);
+  euler.z += turn * Clamp01(speedLook);
   gameObject().SetLocalEulerAngles(euler);
 }
 

@@ -2,7 +2,10 @@
 // on them or in their way.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PlatformScene.h"
+#include "world/PathDefinition.h"
 #include "world/PlatformControllerSwitcher.h"
 
 using namespace engine;
@@ -209,6 +212,68 @@ TEST_F(PlatformSceneTest, StopNotificationsHoldAndReleaseIt) {
   p.IOnStopMovingOff();
   RunFor(0.3f);
   EXPECT_GT(Pos(p).x, x + 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+// The player made before the platform moves before it each frame; the ride must not depend on it.
+TEST_F(PlatformSceneTest, PlayerMovingBeforeThePlatformStillRidesUpAndDown) {
+  Player& player = MakePlayer({0, 0.25f + 0.5f + 0.05f});
+  auto& p = Platform({0, 0}, {{0, 0, 0}, {0, 2, 0}}, [](auto& c) { c.waitTime = 0.2f; });
+  RunFor(0.3f);
+  for (int i = 0; i < 150; ++i) {
+    Frame(kDt);
+    EXPECT_NEAR(Bottom(player), Top(p), 0.03f) << "frame " << i;
+  }
+}
+
+TEST_F(PlatformSceneTest, PathsChildrenGiveTheWaypointsAndTheFacingFollowsTheTrip) {
+  auto& paths = scene().CreateObject("Paths");
+  paths.AddComponent<PathDefinition>();
+  for (Vec3 at : {Vec3{0, 0, 0}, Vec3{0, 2, 0}, Vec3{9, 9, 0}}) {
+    auto& point = scene().CreateObject("Point", &paths);
+    point.SetLocalPosition(at);
+  }
+  paths.children().back()->SetActive(false);  // an inactive child is no waypoint
+  auto& p = Platform({0, 0}, {{0, 0, 0}, {5, 0, 0}}, [&](auto& c) {
+    c.Paths = &paths;
+    c.lookAtNextPoint = true;
+  });
+  Frame(kDt);
+  EXPECT_EQ(p.localWaypoints, (std::vector<Vec3>{{0, 0, 0}, {0, 2, 0}}));
+  RunFor(0.3f);
+  EXPECT_NEAR(p.gameObject().localEulerAngles().z, 90, 1e-3f) << "facing up the path";
+  RunFor(1.0f);
+  EXPECT_TRUE(p.isReverseMoving);
+  EXPECT_NEAR(std::remainder(p.gameObject().localEulerAngles().z, 360.f), 90, 1e-3f)
+      << "backs down the path still facing up";
+}
+
+TEST_F(PlatformSceneTest, ASlowTurnSettlesOnTheFacingAndKeepsItOnTheWayBack) {
+  auto& p = Platform({0, 0}, {{0, 0, 0}, {0, 4, 0}}, [&](auto& c) {
+    c.lookAtNextPoint = true;
+    c.speedLook = 0.25f;
+    c.lookAtOffset = -90;  // the art lies along the platform: face the way it goes with its top
+  });
+  RunFor(1.0f);
+  EXPECT_NEAR(std::remainder(p.gameObject().localEulerAngles().z, 360.f), 0, 1e-2f);
+  RunFor(2.0f);
+  ASSERT_TRUE(p.isReverseMoving);
+  EXPECT_NEAR(std::remainder(p.gameObject().localEulerAngles().z, 360.f), 0, 1e-2f)
+      << "no drift and no spin while it backs down";
+}
+
+TEST_F(PlatformSceneTest, AFollowingPlatformCopiesItsTargetAndCarriesRiders) {
+  auto& target = scene().CreateObject("Target");
+  auto& p = Platform({0, 0}, {}, [&](auto& c) { c.followTarget = &target; });
+  Controller2D& rider = Mover({0, 0.25f + 0.5f + 0.01f});
+  Frame(kDt);
+  target.SetPosition({1, 0, 0});
+  Frame(kDt);
+  EXPECT_NEAR(Pos(p).x, 1, 1e-5f);
+  EXPECT_NEAR(Pos(rider).x, 1, 1e-4f);
 }
 
 }  // namespace
