@@ -35,6 +35,12 @@ Vec3 PlatformController::CalculatePlatformMovement() {
   return next - current;
 }
 
+std::string PlatformController::DataProblem() const {
+  if (localWaypoints.size() != 1) return {};
+  return "PlatformController.localWaypoints: a trip needs at least 2 points, found 1 (none makes a platform "
+         "that only its owner moves)";
+}
+
 void PlatformController::OnPointReached() {
   if (!cyclic && LastSegmentDone()) TurnAround();
 }

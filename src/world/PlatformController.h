@@ -5,13 +5,14 @@
 // own Controller2D, so a carried character still stops at walls.
 #include <vector>
 
+#include "core/CheckedData.h"
 #include "engine/base/Layers.h"
 #include "engine/physics/RaycastBatch.h"
 #include "player/RaycastController.h"
 #include "world/PassengerMovement.h"
 #include "world/WaypointPath.h"
 
-class PlatformController : public RaycastController, public WaypointPath {
+class PlatformController : public RaycastController, public WaypointPath, public ICheckedData {
  public:
   engine::LayerMask passengerMask;
   std::vector<PassengerMovement> passengerMovement;
@@ -28,6 +29,8 @@ class PlatformController : public RaycastController, public WaypointPath {
   void MovePassengers(bool beforeMovePlatform);
   /// Passengers first, the platform by `velocity`, then riders; the list is emptied.
   void MoveWithPassengers(engine::Vec3 velocity);
+  /// A single waypoint makes no trip; none is a platform moved by its owner (a balance pulley).
+  std::string DataProblem() const override;
 
  protected:
   template <class T>

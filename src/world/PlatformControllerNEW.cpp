@@ -73,6 +73,12 @@ void PlatformControllerNEW::DrawPathLine() {
   line.SetPositions(std::move(points));
 }
 
+std::string PlatformControllerNEW::DataProblem() const {
+  if (localWaypoints.size() >= 2 || Paths.hasPath || followTarget.hasPath || !autoMove) return {};
+  return "PlatformControllerNEW.localWaypoints: a trip needs at least 2 points, found " +
+         std::to_string(localWaypoints.size()) + " (or set 'Paths' or 'followTarget')";
+}
+
 void PlatformControllerNEW::Play() {
   if (isManualControl) return;
   isStop = false;

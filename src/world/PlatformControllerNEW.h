@@ -57,6 +57,7 @@ class PlatformControllerNEW : public PlatformController, public IListener {
   void Update() override {}
   void LateUpdate() override;
   engine::Vec3 CalculatePlatformMovement() override;
+  std::string DataProblem() const override;
   static void Declare(engine::TypeBuilder<PlatformControllerNEW>& t);
 
  protected:

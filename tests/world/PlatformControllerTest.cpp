@@ -277,3 +277,19 @@ TEST_F(PlatformSceneTest, AFollowingPlatformCopiesItsTargetAndCarriesRiders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlatformSceneTest, TheCheckerRefusesATripOfOnePoint) {
+  auto& lone = Platform({0, 0}, {{0, 0, 0}});
+  EXPECT_NE(lone.DataProblem().find("PlatformControllerNEW.localWaypoints: a trip needs at least 2 points, found 1"),
+            std::string::npos);
+  auto& carried = Platform<PlatformController>({0, 5}, {});
+  EXPECT_EQ(carried.DataProblem(), "") << "a platform its owner moves";
+  auto& single = Platform<PlatformController>({0, 9}, {{1, 0, 0}});
+  EXPECT_NE(single.DataProblem(), "");
+  RunFor(0.5f);
+  EXPECT_EQ(Pos(lone), (Vec2{0, 0})) << "and it stands still in play";
+}
+
+}  // namespace
