@@ -22,7 +22,8 @@ nlohmann::json PlatformState(const PlatformControllerNEW& p) {
 [[maybe_unused]] const bool kRegistered = [] {
   engine::StateDump::AddProvider("platforms", [] {
     nlohmann::json out = nlohmann::json::array();
-    for (PlatformControllerNEW* p : engine::FindObjectsOfType<PlatformControllerNEW>()) out.push_back(PlatformState(*p));
+    for (PlatformControllerNEW* p : engine::FindObjectsOfType<PlatformControllerNEW>())
+      out.push_back(PlatformState(*p));
     return out;
   });
   return true;

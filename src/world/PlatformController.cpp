@@ -59,8 +59,9 @@ bool PlatformController::Listed(const SceneObject& object) const {
   return false;
 }
 
-void PlatformController::CastForPassengers(RaycastBatch& rays, Vec2 corner, Vec2 step, int count, Vec2 direction,
-                                           float length, Vec3 velocity, bool standing, bool before) {
+void PlatformController::CastForPassengers(RaycastBatch& rays, Vec2 corner, Vec2 step, int count,
+                                           Vec2 direction, float length, Vec3 velocity, bool standing,
+                                           bool before) {
   for (int i = 0; i < count; ++i) {
     for (const RaycastHit2D& hit : rays.RaycastAll(corner + step * float(i), direction, length)) {
       if (hit.distance > length) break;
@@ -69,7 +70,8 @@ void PlatformController::CastForPassengers(RaycastBatch& rays, Vec2 corner, Vec2
       if (hit.distance == 0 || Listed(*hit.object)) break;
       float gap = hit.distance - skinWidth;
       Vec3 moved = velocity;
-      if (direction.y != 0 && before) moved = {direction.y > 0 ? velocity.x : 0, velocity.y - gap * direction.y, 0};
+      if (direction.y != 0 && before)
+        moved = {direction.y > 0 ? velocity.x : 0, velocity.y - gap * direction.y, 0};
       if (direction.x != 0) moved = {velocity.x - gap * direction.x, -skinWidth, 0};
       // Found even without a collision mover (it then stays where it is).
       passengerMovement.push_back(

@@ -50,6 +50,7 @@ class PlatformController : public RaycastController, public WaypointPath, public
 
  private:
   void CastForPassengers(engine::RaycastBatch& rays, engine::Vec2 corner, engine::Vec2 step, int count,
-                         engine::Vec2 direction, float length, engine::Vec3 velocity, bool standing, bool before);
+                         engine::Vec2 direction, float length, engine::Vec3 velocity, bool standing,
+                         bool before);
   bool Listed(const engine::SceneObject& object) const;
 };

@@ -9,8 +9,8 @@
 
 class TruckleController : public engine::Component {
  public:
-  engine::ObjectRef firstPlatform, secondPlatform;      ///< the left and the right platform
-  engine::ObjectRef limitLeftPoint, limitRightPoint;    ///< the highest point of each platform
+  engine::ObjectRef firstPlatform, secondPlatform;    ///< the left and the right platform
+  engine::ObjectRef limitLeftPoint, limitRightPoint;  ///< the highest point of each platform
   float speedHasPlayer = 2;
   float speedNoPlayer = 1;
   /// Optional ropes, each drawn from its own object (the pulley wheel) down to its platform.

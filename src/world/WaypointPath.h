@@ -12,9 +12,9 @@ float Ease(float x, float easeAmount);
 struct WaypointPath {
   /// Path points relative to the mover's position at its first frame.
   std::vector<engine::Vec3> localWaypoints;
-  float speed = 0;  ///< units per second along a segment
+  float speed = 0;      ///< units per second along a segment
   bool cyclic = false;  ///< after the last point go on to the first; otherwise run back along the path
-  float waitTime = 0;  ///< seconds of pause at each reached point
+  float waitTime = 0;   ///< seconds of pause at each reached point
   float easeAmount = 0;
 
   std::vector<engine::Vec3> globalWaypoints;

@@ -107,8 +107,8 @@ TEST_F(PlatformSceneTest, WheelsTurnOneWayGoingRightOrUpAndTheOtherGoingLeftOrDo
   auto& o = scene().CreateObject("Wheel");
   auto& wheel = o.AddComponent<WheelRotation>();
   Frame(kDt);
-  const std::pair<Vec3, float> moves[] = {{{0.01f, 0, 0}, -5}, {{0, 3, 0}, -5}, {{-1, 0, 0}, 5},
-                                          {{0, -0.01f, 0}, 5}, {{0, 0, 0}, 0}};
+  const std::pair<Vec3, float> moves[] = {
+      {{0.01f, 0, 0}, -5}, {{0, 3, 0}, -5}, {{-1, 0, 0}, 5}, {{0, -0.01f, 0}, 5}, {{0, 0, 0}, 0}};
   for (const auto& [delta, turn] : moves) {
     float before = o.localEulerAngles().z;
     o.Translate(delta);

@@ -39,14 +39,16 @@ TEST_P(PathOrder, VisitsThePointsInOrder) {
       if (Pos(p) == at && (stops.empty() || stops.back() != name)) stops.push_back(name);
     Frame(kDt);
   }
-  std::vector<std::string> got(stops.begin(), stops.end()), want(GetParam().expected.begin(), GetParam().expected.end());
+  std::vector<std::string> got(stops.begin(), stops.end()),
+      want(GetParam().expected.begin(), GetParam().expected.end());
   EXPECT_EQ(got, want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, PathOrder,
-                         ::testing::Values(OrderCase{"BackAndForth", false, {"A", "B", "C", "B", "A", "B", "C"}},
-                                           OrderCase{"Cyclic", true, {"A", "B", "C", "A", "B", "C", "A"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PathOrder,
+    ::testing::Values(OrderCase{"BackAndForth", false, {"A", "B", "C", "B", "A", "B", "C"}},
+                      OrderCase{"Cyclic", true, {"A", "B", "C", "A", "B", "C", "A"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlatformSceneTest, WaitsAtEveryPointIncludingTheFirst) {
   // 1 unit at 2 units per second: half a second per segment, then a second of rest.
@@ -282,7 +284,8 @@ namespace {
 
 TEST_F(PlatformSceneTest, TheCheckerRefusesATripOfOnePoint) {
   auto& lone = Platform({0, 0}, {{0, 0, 0}});
-  EXPECT_NE(lone.DataProblem().find("PlatformControllerNEW.localWaypoints: a trip needs at least 2 points, found 1"),
+  EXPECT_NE(lone.DataProblem().find(
+                "PlatformControllerNEW.localWaypoints: a trip needs at least 2 points, found 1"),
             std::string::npos);
   auto& carried = Platform<PlatformController>({0, 5}, {});
   EXPECT_EQ(carried.DataProblem(), "") << "a platform its owner moves";

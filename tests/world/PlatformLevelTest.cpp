@@ -26,7 +26,8 @@ class PlatformLevelTest : public testing_support::WorldTest {
     Resources::SetRoots({INKBLADE_ASSETS});
     AudioLibrary::SetRoots({INKBLADE_ASSETS});
     std::string error;
-    ASSERT_TRUE(PhysicsSettings::Load(std::string(INKBLADE_ASSETS) + "/settings/physics.json", error)) << error;
+    ASSERT_TRUE(PhysicsSettings::Load(std::string(INKBLADE_ASSETS) + "/settings/physics.json", error))
+        << error;
     Templates::ClearCache();
   }
   void TearDown() override {
@@ -35,7 +36,9 @@ class PlatformLevelTest : public testing_support::WorldTest {
     AudioLibrary::SetRoots({});
     PhysicsSettings::ResetToDefaults();
   }
-  static std::filesystem::path Fixture() { return std::filesystem::path(INKBLADE_FIXTURES) / "levels/platforms.tmj"; }
+  static std::filesystem::path Fixture() {
+    return std::filesystem::path(INKBLADE_FIXTURES) / "levels/platforms.tmj";
+  }
   SceneObject* Load(const std::filesystem::path& file, std::vector<std::string>& errors) {
     level_ = std::make_unique<ObjectTemplate>();
     level_->path = file.filename().string();
@@ -67,10 +70,14 @@ TEST_F(PlatformLevelTest, AReferenceToNoLineOrPointNamesTheObjectAndField) {
   for (auto& o : objects)
     if (o["name"] == "CameraBounds") cameraBounds = o["id"];
   for (auto& o : objects)
-    if (o["name"] == "MovingPlatform") o["properties"][0]["value"] = cameraBounds;
-    else if (o["name"] == "Cart") o["properties"] = {{{"name", "PlatformControllerNEW.localWaypoints"}, {"type", "object"}, {"value", 0}}};
+    if (o["name"] == "MovingPlatform")
+      o["properties"][0]["value"] = cameraBounds;
+    else if (o["name"] == "Cart")
+      o["properties"] = {
+          {{"name", "PlatformControllerNEW.localWaypoints"}, {"type", "object"}, {"value", 0}}};
   // The tileset stays where the fixture finds it.
-  map["tilesets"][0]["source"] = (Fixture().parent_path() / map["tilesets"][0]["source"].get<std::string>()).lexically_normal().string();
+  map["tilesets"][0]["source"] =
+      (Fixture().parent_path() / map["tilesets"][0]["source"].get<std::string>()).lexically_normal().string();
   auto dir = testing_support::TempDir("platform-refs");
   std::ofstream(dir / "bad_refs.tmj") << map.dump();
   std::vector<std::string> errors;
@@ -78,7 +85,9 @@ TEST_F(PlatformLevelTest, AReferenceToNoLineOrPointNamesTheObjectAndField) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find("object 'MovingPlatform'"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("PlatformControllerNEW.localWaypoints: object " + std::to_string(cameraBounds) +
-                           " is no polyline or point"), std::string::npos) << errors[0];
+                           " is no polyline or point"),
+            std::string::npos)
+      << errors[0];
   EXPECT_NE(errors[1].find("object 'Cart'"), std::string::npos) << errors[1];
   EXPECT_NE(errors[1].find("names no object"), std::string::npos) << errors[1];
 }
