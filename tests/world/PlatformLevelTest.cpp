@@ -114,4 +114,35 @@ TEST(PlatformLevelRun, TheFixtureLevelChecksCleanAndItsPlatformsMove) {
   }
 }
 
+TEST(PlatformLevelRun, ThePlayerJumpsOnTheCartAndItCarriesHim) {
+  auto dir = testing_support::TempDir("platform-cart");
+  std::string map = (std::filesystem::path(INKBLADE_FIXTURES) / "levels/platforms.tmj").string();
+  std::ofstream(dir / "ride.input") << "10 D Right down\n300 Jump down\n322 D Right up\n325 Jump up\n";
+  auto cart = [](const nlohmann::json& state) {
+    for (const auto& p : state["platforms"])
+      if (p["name"] == "platforms/Cart") return p;
+    return nlohmann::json();
+  };
+  auto at = [&](int frames) {
+    return testing_support::RunGame(
+        {"--headless", "--fixed-dt", "0.016666", "--seed", "1", "--map", map, "--input",
+         (dir / "ride.input").string(), "--frames", std::to_string(frames)},
+        dir);
+  };
+  auto boarded = at(420), later = at(600);
+  ASSERT_EQ(boarded.exitCode, 0) << boarded.output;
+  ASSERT_EQ(later.exitCode, 0) << later.output;
+  EXPECT_FALSE(cart(later.state)["moveWhenPlayer"].get<bool>()) << "set off by its rider";
+  float cartMoved = later.state["platforms"].empty() ? 0
+                                                     : cart(later.state)["position"][0].get<float>() -
+                                                           cart(boarded.state)["position"][0].get<float>();
+  const auto& before = boarded.state["game"]["player"];
+  const auto& after = later.state["game"]["player"];
+  EXPECT_GT(cartMoved, 1.5f);
+  EXPECT_NEAR(after["position"][0].get<float>() - before["position"][0].get<float>(), cartMoved, 0.05f)
+      << "standing still on it, carried as far as it went";
+  EXPECT_TRUE(after["isGrounded"].get<bool>());
+  EXPECT_NEAR(after["position"][1].get<float>(), 4.05f, 0.02f) << "on the cart's top";
+}
+
 }  // namespace
