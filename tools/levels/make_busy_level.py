@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes a busy level for the frame-cost benchmarks: a long stretch of ground with steps, one-way planks,
-characters on the player's template, the game's coins, hazards and checkpoints. Everything is spread
-evenly along the level, so a level made N times longer at the same density holds N times as much.
+"""Writes a busy level for the frame-cost benchmarks: a long stretch of ground with steps, moving platforms
+that each carry a character, characters on the player's template, the game's coins, hazards and
+checkpoints. Everything is spread evenly along the level, so a level made N times longer at the same density holds N times as much.
 
   make_busy_level.py --out FILE.tmj [--length 400] [--characters 200] [--planks 50] [--coins 500]
                      [--hazards 30] [--scale 1] [--far-coins]
@@ -14,7 +14,7 @@ import argparse, json, os
 import tiled
 
 H, T = 24, 32
-GROUND_TOP, PLANK, GROUND_FILL = 2, 33, 10  # tile ids in ground.tsj (first gid 1)
+GROUND_TOP, GROUND_FILL = 2, 10  # tile ids in ground.tsj (first gid 1)
 FLOOR = 3  # rows 0..FLOOR are ground; the surface is at FLOOR + 1
 
 
@@ -23,7 +23,7 @@ def parse():
     p.add_argument("--out", required=True)
     p.add_argument("--length", type=int, default=400, help="tiles")
     p.add_argument("--characters", type=int, default=200)
-    p.add_argument("--planks", type=int, default=50)
+    p.add_argument("--planks", type=int, default=50, help="moving platforms, each with a rider")
     p.add_argument("--coins", type=int, default=500)
     p.add_argument("--hazards", type=int, default=30, help="spikes and checkpoints, half each")
     p.add_argument("--scale", type=int, default=1)
@@ -43,7 +43,6 @@ def main():
     a = parse()
     W = a.length
     ground = [0] * (W * H)
-    platforms = [0] * (W * H)
 
     def put(layer, x, y, gid):
         if 0 <= x < W and 0 <= y < H:
@@ -56,10 +55,6 @@ def main():
         top = top_at(x) - 1
         for y in range(top + 1):
             put(ground, x, y, GROUND_TOP if y == top else GROUND_FILL)
-    for px in spread(a.planks, 8, W - 4):
-        x0 = int(px) - 1
-        for x in range(x0, x0 + 3):
-            put(platforms, x, FLOOR + 4, PLANK)
 
     next_id = [1]
     objects = []
@@ -78,7 +73,22 @@ def main():
     obj("CameraBounds", "Level/CameraBounds", 0, 0, W, H, props=[
         {"name": "LevelCameraBounds." + k, "type": "float", "value": v}
         for k, v in (("limitLeft", 0), ("limitRight", W), ("limitDown", 0), ("limitUp", H))])
-    for x in spread(a.characters, 10, W - 2):
+    # Moving platforms where the planks were, each kept moving however far it is, each with a rider on it
+    # (taken from the characters, so their number stays the same). Every other one goes up and down.
+    plank_xs = spread(a.planks, 8, W - 4)
+    for i, px in enumerate(plank_xs):
+        end = (0, 1.5) if i % 2 else (2, 0)
+        path = next_id[0]
+        objects.append({"id": path, "name": "Trip", "type": "", "x": px * T, "y": (H - FLOOR - 4.75) * T,
+                        "width": 0, "height": 0, "rotation": 0, "visible": True,
+                        "polyline": [{"x": 0, "y": 0}, {"x": end[0] * T, "y": -end[1] * T}]})
+        next_id[0] += 1
+        obj("MovingPlatform", "Platforms/MovingPlatform", px, FLOOR + 4.75, point=True, props=[
+            {"name": "PlatformControllerNEW.localWaypoints", "type": "object", "value": path},
+            {"name": "PlatformControllerNEW.waitTime", "type": "float", "value": 0.5},
+            {"name": "SleepsWhenFar.alwaysOn", "type": "bool", "value": True}])
+        obj("Rider", "Characters/Inkblade", px, FLOOR + 5.05, point=True)
+    for x in spread(max(a.characters - len(plank_xs), 0), 10, W - 2):
         obj("Character", "Characters/Inkblade", x, top_at(int(x)) + 0.5, point=True)
     coin_start = W * 0.9 if a.far_coins else 6
     for i, x in enumerate(spread(a.coins, coin_start, W - 1)):
@@ -94,8 +104,7 @@ def main():
 
     data = tiled.level_map(W, H, T, next_id[0], os.path.relpath(tileset, os.path.dirname(out)), [
         tiled.tile_layer(1, "Ground", W, H, ground, {"layer": "Ground"}),
-        tiled.tile_layer(2, "Platforms", W, H, platforms, {"layer": "Platform", "tag": "Through"}),
-        tiled.object_layer(3, objects),
+        tiled.object_layer(2, objects),
     ])
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w") as f:

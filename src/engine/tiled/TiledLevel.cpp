@@ -94,14 +94,55 @@ void AddTileLayer(const TiledMap& map, const TileLayer& layer, const std::string
   children.push_back(std::move(node));
 }
 
-void AddObject(const TiledMap& map, const ObjectLayer& layer, const TiledObject& o, json& children,
-               std::vector<std::string>& errors, const std::string& shown) {
+// Every object of the map by id, with the layer it lies on (whose offset places it).
+struct PlacedObject {
+  const TiledObject* object;
+  const ObjectLayer* layer;
+};
+using ObjectIndex = std::map<int, PlacedObject>;
+
+ObjectIndex IndexObjects(const TiledMap& map) {
+  ObjectIndex index;
+  for (const auto& layer : map.layers)
+    if (const auto* objects = std::get_if<ObjectLayer>(&layer))
+      for (const auto& o : objects->objects) index[o.id] = {&o, objects};
+  return index;
+}
+
+// "Component.field.3" -> "Component.field" and 3; a key without a number after its field gets 0.
+std::pair<std::string, int> SplitPointNumber(const std::string& key) {
+  std::size_t dot = key.rfind('.');
+  if (dot == std::string::npos || dot + 1 == key.size() || key.find('.') == dot) return {key, 0};
+  std::string number = key.substr(dot + 1);
+  if (number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos) return {key, 0};
+  return {key.substr(0, dot), std::stoi(number)};
+}
+
+// The points of a referenced polyline or point object relative to `origin`, as [x, y, 0] each, in the
+// line's own order; an error text when the reference names something else.
+std::string PathPoints(const TiledMap& map, const ObjectIndex& index, int id, Vec2 origin, json& out) {
+  auto it = index.find(id);
+  if (id == 0 || it == index.end()) return "names no object of this map (id " + std::to_string(id) + ")";
+  const TiledObject& target = *it->second.object;
+  if (target.shape != TiledShape::Polyline && target.shape != TiledShape::Point)
+    return "object " + std::to_string(id) + " is no polyline or point; only those give points";
+  for (Vec2 p : map.WorldOutline(target, it->second.layer->offset))
+    out.push_back({p.x - origin.x, p.y - origin.y, 0});
+  return {};
+}
+
+void AddObject(const TiledMap& map, const ObjectLayer& layer, const TiledObject& o, const ObjectIndex& index,
+               json& children, std::vector<std::string>& errors, const std::string& shown) {
   std::string where = shown + ": " + ObjectLabel(o);
   json node;
   node["name"] = o.name.empty() ? o.className + " " + std::to_string(o.id) : o.name;
   Rect bounds = map.WorldBounds(o, layer.offset);
   Vec2 position = map.WorldPosition(o, layer.offset);
+  if (!o.className.empty() && (o.shape == TiledShape::Rectangle || o.shape == TiledShape::Tile))
+    position = {bounds.Center().x, bounds.min.y};
   json overrides = json::object();
+  // Point lists from referenced polylines and points, by field and then by the number after the field.
+  std::map<std::string, std::map<int, json>> pointLists;
   for (const auto& [key, value] : o.properties) {
     if (key == "tag" || key == "layer") {
       node[key] = PropertyJson(value);
@@ -110,10 +151,15 @@ void AddObject(const TiledMap& map, const ObjectLayer& layer, const TiledObject&
     } else if (key == "trigger") {
       continue;
     } else if (key.find('.') != std::string::npos) {
-      if (std::holds_alternative<ObjectId>(value)) {
-        errors.push_back(where + ": " + key +
-                         ": references to other map objects are not supported; "
-                         "use a path below the template instead");
+      if (const auto* ref = std::get_if<ObjectId>(&value)) {
+        auto [field, number] = SplitPointNumber(key);
+        json points = json::array();
+        std::string error = PathPoints(map, index, ref->id, position, points);
+        if (!error.empty())
+          errors.push_back(where + ": " + key + ": " + error +
+                           " (an object property gives the points of a polyline or point object)");
+        else
+          pointLists[field][number] = std::move(points);
         continue;
       }
       overrides[key] = PropertyJson(value);
@@ -122,10 +168,14 @@ void AddObject(const TiledMap& map, const ObjectLayer& layer, const TiledObject&
                        "': expected \"Component.field\", tag, layer, active or trigger");
     }
   }
+  for (auto& [field, numbered] : pointLists) {
+    json all = json::array();
+    for (auto& [number, points] : numbered)
+      for (auto& p : points) all.push_back(std::move(p));
+    overrides[field] = std::move(all);
+  }
   if (!o.className.empty()) {
     // Templates stand on the middle of the bottom edge of their rectangle (or on their point).
-    if (o.shape == TiledShape::Rectangle || o.shape == TiledShape::Tile)
-      position = {bounds.Center().x, bounds.min.y};
     node["template"] = o.className;
     if (!overrides.empty()) node["overrides"] = overrides;
   } else {
@@ -199,11 +249,13 @@ bool TiledLevel::Load(const std::filesystem::path& file, ObjectTemplate& out,
     errors.push_back(shown + ": map properties need a level component to hold them, and none is set");
   }
   int order = 0;
+  const ObjectIndex index = IndexObjects(*map);
   for (const auto& layer : map->layers) {
     if (const auto* tiles = std::get_if<TileLayer>(&layer)) {
       AddTileLayer(*map, *tiles, key, root["children"], order++);
     } else if (const auto* objects = std::get_if<ObjectLayer>(&layer)) {
-      for (const auto& o : objects->objects) AddObject(*map, *objects, o, root["children"], errors, shown);
+      for (const auto& o : objects->objects)
+        AddObject(*map, *objects, o, index, root["children"], errors, shown);
     }
   }
   Levels().maps[key] = std::make_unique<TiledMap>(std::move(*map));

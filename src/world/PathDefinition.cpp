@@ -1,0 +1,3 @@
+#include "world/PathDefinition.h"
+
+INKBLADE_COMPONENT(PathDefinition)
