@@ -1,5 +1,6 @@
 #include "world/FlameFire.h"
 
+#include "core/SoundManager.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "player/Player.h"
@@ -10,6 +11,7 @@ void FlameFire::Declare(TypeBuilder<FlameFire>& t) {
   t.Field("fireRate", &FlameFire::fireRate).Min(0.05);
   t.Field("damageToPlayer", &FlameFire::damageToPlayer);
   t.Field("anim", &FlameFire::anim);
+  t.Field("soundFire", &FlameFire::soundFire);
   t.Op("Stopped", &FlameFire::Stopped);
 }
 
@@ -28,6 +30,7 @@ Task FlameFire::FireLoop() {
 void FlameFire::Fire() {
   if (anim) anim->SetTrigger("fire");
   isFiring = true;
+  SoundManager::PlaySfx(soundFire);
 }
 
 void FlameFire::OnTriggerStay2D(Collider2D& other) {

@@ -1,6 +1,7 @@
 #pragma once
 // A flame jet: every `fireRate` seconds it bursts (its animation plays the flame and says when the
 // burst ends); a player in the flame during a burst is hurt once for that burst.
+#include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/render/Animator.h"
@@ -10,6 +11,7 @@ class FlameFire : public engine::Component {
   float fireRate = 3;  ///< seconds between bursts
   int damageToPlayer = 50;
   engine::Ref<engine::Animator> anim;
+  const engine::AudioClip* soundFire = nullptr;  ///< the roar of each burst
   bool isFiring = false;
 
   void Fire();

@@ -24,7 +24,8 @@ Vec2 Up(const SceneObject& o) {
 }  // namespace
 
 void LaserObstacle::Declare(TypeBuilder<LaserObstacle>& t) {
-  t.Field("type", &LaserObstacle::type);
+  // Data names it "laserType": a component's "type" key in a template names the component itself.
+  t.Field("laserType", &LaserObstacle::type);
   t.Field("laserLength", &LaserObstacle::laserLength).Min(0);
   t.Field("numberReflect", &LaserObstacle::numberReflect).Min(1);
   t.Field("laserContactFX", &LaserObstacle::laserContactFX);
@@ -41,12 +42,14 @@ void LaserObstacle::Declare(TypeBuilder<LaserObstacle>& t) {
 
 void LaserObstacle::Start() {
   auto* line = gameObject().GetComponent<LineRenderer>();
-  if (!line) line = &gameObject().AddComponent<LineRenderer>();
+  if (!line) {
+    line = &gameObject().AddComponent<LineRenderer>();
+    line->textureMode = LineTextureMode::Tile;  // an authored line renderer keeps its own mode
+  }
   line->useWorldSpace = true;
   line->width = lineWidth;
   line->color = lineColor;
   line->sprite = lineMat;
-  line->textureMode = LineTextureMode::Tile;
   lineRen = line;
   const int glows = std::max(numberReflect, 1);  // a laser shows at least the glow where it ends
   contactFXList.clear();
