@@ -60,6 +60,7 @@ void SpearTrap::CheckPlayer() {
   Vec2 at = gameObject().position().xy() + checkOffset.xy();
   if (!Physics::BoxCast(at, checkSize, 0, {0, 0}, 0, players)) return;
   CancelInvoke("CheckPlayer");  // the trap fires once
+  fired_ = true;
   StartCoroutine(Fire());
 }
 

@@ -29,6 +29,8 @@ class SpearTrap : public engine::Component {
   void Start() override;
   void Update() override;
   void CheckPlayer();
+  /// True once the player has set it off.
+  bool hasFired() const { return fired_; }
   static void Declare(engine::TypeBuilder<SpearTrap>& t);
 
  private:
@@ -43,4 +45,5 @@ class SpearTrap : public engine::Component {
   void SetColliders(engine::SceneObject& spear, bool on);
   std::vector<Flight> flights_;
   int flying_ = 0;
+  bool fired_ = false;
 };

@@ -46,6 +46,7 @@ TEST_F(SpearTrapTest, FiresOnceInItsRhythmWhenThePlayerStepsIn) {
   EXPECT_NEAR(trap.spearList[4].get()->position().x, 1.2f, 1e-4f);
   RunFor(0.5f);
   for (size_t i = 0; i < 5; ++i) ASSERT_FALSE(Out(trap, i)) << "no player in the box yet";
+  ASSERT_FALSE(trap.hasFired());
 
   p.gameObject().SetPosition({0.5f, 0.5f, 0});
   std::vector<float> firedAt(5, -1);
@@ -62,6 +63,7 @@ TEST_F(SpearTrapTest, FiresOnceInItsRhythmWhenThePlayerStepsIn) {
   EXPECT_NEAR(trap.spearList[0].get()->position().y, 1.5f, 1e-4f) << "each stops at the end of its path";
   EXPECT_NEAR(trap.spearList[1].get()->position().y, 1.5f, 1e-4f);
   EXPECT_NEAR(trap.spearList[3].get()->position().y, 1.5f, 1e-4f);
+  EXPECT_TRUE(trap.hasFired());
   EXPECT_FALSE(trap.IsInvoking("CheckPlayer")) << "it fires only once";
 }
 
