@@ -30,7 +30,8 @@ nlohmann::json FallingBlock(const StandFallingSpikedObject& block) {
     for (const auto* block : engine::FindObjectsOfType<StandFallingSpikedObject>())
       out["fallingBlocks"].push_back(FallingBlock(*block));
     int woken = 0;
-    for (const auto* trigger : engine::FindObjectsOfType<TriggerObstacles>()) woken += trigger->isWorked ? 1 : 0;
+    for (const auto* trigger : engine::FindObjectsOfType<TriggerObstacles>())
+      woken += trigger->isWorked ? 1 : 0;
     out["triggersWoken"] = woken;
     return out;
   });

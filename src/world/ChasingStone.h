@@ -22,7 +22,8 @@ class ChasingStone : public engine::Component, public ICanTakeDamage {
 
   /// Aims at the player's position plus (XOffset, YOffset); the radar makes it home in instead.
   void Init(float YOffset, float XOffset, bool _isUseRadar);
-  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator, engine::Vec3 hitPoint) override;
+  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator,
+                  engine::Vec3 hitPoint) override;
 
   void Start() override;
   void Update() override;

@@ -24,5 +24,4 @@ inline void InstantiateEffect(const engine::ObjectTemplate* effect, engine::Vec3
   if (effect) engine::Instantiate(*effect, at, effect->root.rotation);
 }
 
-
 }  // namespace hazards

@@ -12,8 +12,8 @@
 using namespace engine;
 
 namespace {
-[[maybe_unused]] const bool kTypeNames =
-    DeclareEnum<LaserObstacle::Type>({{"Normal", LaserObstacle::Type::Normal}, {"Reflect", LaserObstacle::Type::Reflect}});
+[[maybe_unused]] const bool kTypeNames = DeclareEnum<LaserObstacle::Type>(
+    {{"Normal", LaserObstacle::Type::Normal}, {"Reflect", LaserObstacle::Type::Reflect}});
 
 constexpr float kBounceClearance = 0.1f;  // a bounced segment starts this far off the mirror
 
@@ -54,7 +54,8 @@ void LaserObstacle::Start() {
   const int glows = std::max(numberReflect, 1);  // a laser shows at least the glow where it ends
   contactFXList.clear();
   for (int i = 0; i < glows && laserContactFX; ++i)
-    contactFXList.emplace_back(Instantiate(*laserContactFX, gameObject().position(), laserContactFX->root.rotation));
+    contactFXList.emplace_back(
+        Instantiate(*laserContactFX, gameObject().position(), laserContactFX->root.rotation));
   player_ = hazards::FindPlayer();
   if (!startPoint || (type == Type::Normal && !endPoint))
     Log::Error("LaserObstacle '" + gameObject().Path() + "': startPoint" +

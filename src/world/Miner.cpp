@@ -85,7 +85,8 @@ void Miner::BlowUp() {
 }
 
 void Miner::DealDamage() {
-  for (const auto& hit : Physics::CircleCastAll(gameObject().position().xy(), radius, {0, 0}, 0, targetLayer)) {
+  for (const auto& hit :
+       Physics::CircleCastAll(gameObject().position().xy(), radius, {0, 0}, 0, targetLayer)) {
     if (!hit.object || hit.object == &gameObject()) continue;
     if (canFreezeEnemy)
       if (auto* freeze = hit.object->GetComponent<ICanFreeze>()) freeze->Freeze(&gameObject());

@@ -36,7 +36,8 @@ class Miner : public engine::Component, public ICanTakeDamage {
 
   /// Arms the mine from code; with `blowUpImmediately` it explodes at once.
   void Init(bool blowUpImmediately, int damageMax, float damageRadius);
-  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator, engine::Vec3 hitPoint) override;
+  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator,
+                  engine::Vec3 hitPoint) override;
   void UpdateImage();
   void CheckTargets();
   void BlowUp();

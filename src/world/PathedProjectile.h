@@ -21,7 +21,8 @@ class PathedProjectile : public engine::Component, public ICanTakeDamage {
     _destination = destination;
     _speed = speed;
   }
-  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator, engine::Vec3 hitPoint) override;
+  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator,
+                  engine::Vec3 hitPoint) override;
   void Update() override;
   static void Declare(engine::TypeBuilder<PathedProjectile>& t);
 

@@ -23,7 +23,8 @@ void PathedProjectileSpawner::Declare(TypeBuilder<PathedProjectileSpawner>& t) {
 void PathedProjectileSpawner::Start() {
   nextFireRate = float(Time::time());
   if (!Destination || !Projectile)
-    Log::Error("PathedProjectileSpawner '" + gameObject().Path() + "': Destination and Projectile must be set");
+    Log::Error("PathedProjectileSpawner '" + gameObject().Path() +
+               "': Destination and Projectile must be set");
 }
 
 void PathedProjectileSpawner::Update() {

@@ -18,6 +18,7 @@ class SmartDamageObject : public engine::Component, public ICanTakeDamage {
   bool isDead = false;
 
   void Start() override { currentHealth = health; }
-  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator, engine::Vec3 hitPoint) override;
+  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator,
+                  engine::Vec3 hitPoint) override;
   static void Declare(engine::TypeBuilder<SmartDamageObject>& t);
 };

@@ -77,11 +77,12 @@ void StandFallingSpikedObject::Update() {
 
 bool StandFallingSpikedObject::PlayerStartsIt(const Player& player) const {
   const Controller2D* controller = player.controller;
-  if (controller && controller->collisions.below && controller->collisions.ClosestHitObject() == &gameObject())
+  if (controller && controller->collisions.below &&
+      controller->collisions.ClosestHitObject() == &gameObject())
     return true;
   Vec3 me = gameObject().position(), them = player.gameObject().position();
-  return std::abs(me.x - them.x) <= detectPlayerDistanceX && std::abs(me.y - them.y) <= detectPlayerDistanceY &&
-         me.y > them.y;
+  return std::abs(me.x - them.x) <= detectPlayerDistanceX &&
+         std::abs(me.y - them.y) <= detectPlayerDistanceY && me.y > them.y;
 }
 
 void StandFallingSpikedObject::Work() {
@@ -108,9 +109,10 @@ Vec3 StandFallingSpikedObject::PathStep() {
   const size_t count = globalWaypoints.size();
   size_t from = size_t(fromWaypointIndex) % count, to = (from + 1) % count;
   float distance = Vec3::Distance(globalWaypoints[from], globalWaypoints[to]);
-  percentBetweenWaypoints = std::clamp(percentBetweenWaypoints + Time::deltaTime() * speed / distance, 0.f, 1.f);
-  Vec3 target = globalWaypoints[from] + (globalWaypoints[to] - globalWaypoints[from]) *
-                                            Ease(percentBetweenWaypoints, easeAmount);
+  percentBetweenWaypoints =
+      std::clamp(percentBetweenWaypoints + Time::deltaTime() * speed / distance, 0.f, 1.f);
+  Vec3 target = globalWaypoints[from] +
+                (globalWaypoints[to] - globalWaypoints[from]) * Ease(percentBetweenWaypoints, easeAmount);
   if (percentBetweenWaypoints >= 1) {
     if (cyclic || isLoop) {
       percentBetweenWaypoints = 0;

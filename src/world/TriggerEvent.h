@@ -8,5 +8,7 @@
 class TriggerEvent : public engine::Component, public IPlayerContact {
  public:
   void OnContactPlayer() override {}
-  static void Declare(engine::TypeBuilder<TriggerEvent>& t) { t.Op("OnContactPlayer", &TriggerEvent::OnContactPlayer); }
+  static void Declare(engine::TypeBuilder<TriggerEvent>& t) {
+    t.Op("OnContactPlayer", &TriggerEvent::OnContactPlayer);
+  }
 };

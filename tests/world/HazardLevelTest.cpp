@@ -11,10 +11,10 @@ using namespace testing_support;
 TEST(HazardLevelTest, WalkingInSetsOffTheMineAndTheSpears) {
   auto dir = TempDir("hazard-level");
   { std::ofstream(dir / "right.input") << "10 D Right down\n"; }
-  auto run = RunGame({"--headless", "--fixed-dt", "0.0166667", "--seed", "1", "--map",
-                      INKBLADE_FIXTURES "/levels/hazards.tmj", "--frames", "400", "--input",
-                      (dir / "right.input").string()},
-                     dir);
+  auto run = RunGame(
+      {"--headless", "--fixed-dt", "0.0166667", "--seed", "1", "--map",
+       INKBLADE_FIXTURES "/levels/hazards.tmj", "--frames", "400", "--input", (dir / "right.input").string()},
+      dir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   for (const auto& line : run.state["log"]) EXPECT_EQ(line.dump().find("rror"), std::string::npos) << line;
   const auto& hazards = run.state["hazards"];

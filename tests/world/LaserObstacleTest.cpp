@@ -30,7 +30,9 @@ class LaserTest : public HazardTest {
     laser.laserContactFX = Make({{"name", "Glow"}}, "Glow");
     return laser;
   }
-  static std::vector<Vec3> Points(const LaserObstacle& l) { return l.lineRen ? l.lineRen->points : std::vector<Vec3>{}; }
+  static std::vector<Vec3> Points(const LaserObstacle& l) {
+    return l.lineRen ? l.lineRen->points : std::vector<Vec3>{};
+  }
   static bool GlowShown(const LaserObstacle& l, size_t i) {
     return i < l.contactFXList.size() && l.contactFXList[i].get() && l.contactFXList[i].get()->activeSelf();
   }

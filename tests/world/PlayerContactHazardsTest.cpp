@@ -39,7 +39,8 @@ TEST_P(DeadlyZone, EndsTheRunUnlessGodModePassesObstacles) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeadlyZone,
                          ::testing::Values(ZoneCase{"Mortal", false, GodObstacles::Through, true},
-                                           ZoneCase{"GodModePassesThrough", true, GodObstacles::Through, false},
+                                           ZoneCase{"GodModePassesThrough", true, GodObstacles::Through,
+                                                    false},
                                            ZoneCase{"GodModeStillKilled", true, GodObstacles::GetKill, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

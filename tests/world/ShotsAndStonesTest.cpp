@@ -36,7 +36,8 @@ TEST_F(HazardTest, TurretFiresEveryFireRateWhilePlayingAndShotsBurstAtTheEnd) {
   destination.SetPosition({-2, 0, 0});
   auto& spawner = turret.AddComponent<PathedProjectileSpawner>();
   spawner.Destination = &destination;
-  spawner.Projectile = Make({{"name", "Shot"}, {"tag", "Shot"}, {"components", {{{"type", "PathedProjectile"}}}}}, "Shot");
+  spawner.Projectile =
+      Make({{"name", "Shot"}, {"tag", "Shot"}, {"components", {{{"type", "PathedProjectile"}}}}}, "Shot");
   spawner.fireRate = 1;
   spawner.speed = 4;
   auto shots = [] { return int(FindGameObjectsWithTag("Shot").size()); };

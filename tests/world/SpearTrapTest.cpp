@@ -18,9 +18,10 @@ class SpearTrapTest : public HazardTest {
     auto& o = scene().CreateObject("SpearTrap");
     o.SetPosition({at.x, at.y, 0});
     auto& trap = o.AddComponent<SpearTrap>();
-    trap.spearObj = Make({{"name", "Spear"},
-                          {"components", {{{"type", "BoxCollider2D"}, {"size", {0.2, 1}}, {"isTrigger", true}}}}},
-                         "Spear");
+    trap.spearObj =
+        Make({{"name", "Spear"},
+              {"components", {{{"type", "BoxCollider2D"}, {"size", {0.2, 1}}, {"isTrigger", true}}}}},
+             "Spear");
     trap.localWaypoints0 = {{0, 0.5f, 0}};
     trap.localWaypoints1 = {{0, 0.9f, 0}};
     trap.localWaypoints = {{0, 1.5f, 0}};
@@ -58,7 +59,8 @@ TEST_F(SpearTrapTest, FiresOnceInItsRhythmWhenThePlayerStepsIn) {
     t += dt;
   }
   const float expected[] = {0, 0.5f, 1.0f, 1.1f, 1.2f};
-  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(firedAt[i] - firedAt[0], expected[i], 1.5f * dt) << "spear " << i;
+  for (size_t i = 0; i < 5; ++i)
+    EXPECT_NEAR(firedAt[i] - firedAt[0], expected[i], 1.5f * dt) << "spear " << i;
   EXPECT_LE(firedAt[0], 0.1f + dt) << "the check runs every tenth of a second";
   EXPECT_NEAR(trap.spearList[0].get()->position().y, 1.5f, 1e-4f) << "each stops at the end of its path";
   EXPECT_NEAR(trap.spearList[1].get()->position().y, 1.5f, 1e-4f);
