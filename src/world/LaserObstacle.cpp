@@ -69,6 +69,9 @@ void LaserObstacle::Update() {
     CastStraight(start->position().xy());
   else
     CastReflecting(start->position().xy());
+  // Glows past the beam's last point would stay where an earlier, longer beam left them.
+  const size_t segments = lineRen->points.empty() ? 0 : lineRen->points.size() - 1;
+  for (size_t i = segments; i < contactFXList.size(); ++i) ShowGlow(int(i), false);
 }
 
 void LaserObstacle::CastStraight(Vec2 from) {

@@ -47,6 +47,7 @@ void Miner::Init(bool blowUpImmediately, int damageMax, float damageRadius) {
 }
 
 void Miner::Start() {
+  if (!sprite) sprite = gameObject().GetComponent<SpriteRenderer>();
   if (blinking) Invoke("UpdateImage", delayOn);
 }
 

@@ -79,7 +79,7 @@ TEST_F(LaserTest, EndsAtItsEndPointWhenNothingIsInTheWay) {
 // Up from the start, left at the first mirror, down at the second, right at the third.
 TEST_F(LaserTest, ThreeMirrorsDrawFourPointsAndThreeGlows) {
   Mirror({0, 5}, -45);
-  Mirror({-5, 5}, 45);
+  SceneObject& second = Mirror({-5, 5}, 45);
   Mirror({-5, 0}, -45);
   LaserObstacle& laser = Laser({0, 0}, {0, 0}, LaserObstacle::Type::Reflect);
   Frames(1, dt);
@@ -93,6 +93,13 @@ TEST_F(LaserTest, ThreeMirrorsDrawFourPointsAndThreeGlows) {
     EXPECT_TRUE(GlowShown(laser, i)) << i;
     EXPECT_NEAR(laser.contactFXList[i].get()->position().x, points[i + 1].x, 1e-4f) << i;
   }
+
+  second.SetActive(false);  // the beam now runs off to the left after the first mirror
+  Frames(1, dt);
+  EXPECT_EQ(Points(laser).size(), 3u);
+  EXPECT_TRUE(GlowShown(laser, 0));
+  EXPECT_FALSE(GlowShown(laser, 1)) << "the free segment's end";
+  EXPECT_FALSE(GlowShown(laser, 2)) << "no glow left behind on the third mirror";
 }
 
 TEST_F(LaserTest, AFreeLastSegmentTakesTheLengthLeftAndHidesItsGlow) {
