@@ -61,7 +61,7 @@ objects = [
     obj("LaserReflect", "Hazards/LaserReflect", 32.5, SURFACE),
     obj("MirrorUp", "Hazards/MirrorSlash", 32.5, SURFACE + 5),
     obj("MirrorDown", "Hazards/MirrorBackslash", 36.5, SURFACE + 5),
-    obj("FallingSpikedBlock", "Hazards/FallingSpikedBlock", 42, SURFACE + 3.5),
+    obj("FallingSpikedBlock", "Hazards/FallingSpikedBlock", 42, SURFACE + 4.5),
     obj("SpikedBarrel", "Hazards/SpikedBarrel", 47, SURFACE),
     obj("OrbTurret", "Hazards/OrbTurret", 58, SURFACE),
     obj("TriggerStones", "Hazards/TriggerStones", 61, SURFACE),
