@@ -130,8 +130,10 @@ void LaserObstacle::ShowGlow(int index, bool shown) {
 void LaserObstacle::HurtIfPlayer(SceneObject* hit, Vec2 at) {
   Player* player = player_.get();
   if (!hit || !player || hit != &player->gameObject()) return;
+  const int before = player->Health();
   player->TakeDamage(damage, {0, 0}, &gameObject(), {at.x, at.y, 0});
-  SoundManager::PlaySfx(soundKillPlayer);
+  // The beam touches the player every frame; only a touch that hurt is heard.
+  if (player->Health() < before) SoundManager::PlaySfx(soundKillPlayer);
 }
 
 INKBLADE_COMPONENT(LaserObstacle)

@@ -54,6 +54,9 @@ void StandFallingSpikedObject::Start() {
   globalWaypoints = {oriPos, oriPos - Vec3{0, kFallLength, 0}};
   player_ = hazards::FindPlayer();
   anim_ = gameObject().GetComponentInChildren<Animator>();
+  landingLayers_.clear();
+  for (const char* name : {"Ground", "Platform"})  // the ground first; a platform only where there is none
+    if (auto layer = Layers::NameToLayer(name)) landingLayers_.push_back(LayerMask::Of(*layer));
 }
 
 void StandFallingSpikedObject::Update() {
@@ -128,10 +131,8 @@ Vec3 StandFallingSpikedObject::PathStep() {
 
 bool StandFallingSpikedObject::ReachedGround() const {
   Vec2 probe = gameObject().position().xy() - Vec2{0, kGroundProbeDrop};
-  for (const char* layer : {"Ground", "Platform"}) {
-    auto index = Layers::NameToLayer(layer);
-    if (!index) continue;
-    auto hits = Physics::CircleCastAll(probe, kGroundProbeRadius, {0, 0}, 0, LayerMask::Of(*index));
+  for (LayerMask layer : landingLayers_) {
+    auto hits = Physics::CircleCastAll(probe, kGroundProbeRadius, {0, 0}, 0, layer);
     if (hits.empty()) continue;
     for (const auto& hit : hits)
       if (hit.object && !hit.object->GetComponent<StandFallingSpikedObject>()) return true;

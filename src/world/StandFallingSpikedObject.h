@@ -67,6 +67,7 @@ class StandFallingSpikedObject : public RaycastController, public IListener {
 
   engine::Ref<Player> player_;
   engine::Ref<engine::Animator> anim_;
+  std::vector<engine::LayerMask> landingLayers_;  // what it breaks on, found at the start
   engine::Ride rider_;  // the player standing on the block, carried without parenting
   bool broken_ = false;
 };
