@@ -57,9 +57,14 @@ void LaserObstacle::Start() {
     contactFXList.emplace_back(
         Instantiate(*laserContactFX, gameObject().position(), laserContactFX->root.rotation));
   player_ = hazards::FindPlayer();
-  if (!startPoint || (type == Type::Normal && !endPoint))
-    Log::Error("LaserObstacle '" + gameObject().Path() + "': startPoint" +
-               (type == Type::Normal ? std::string(" and endPoint") : std::string()) + " must be set");
+  if (std::string problem = DataProblem(); !problem.empty())
+    Log::Error(gameObject().Path() + ": " + problem + "; the laser draws nothing");
+}
+
+std::string LaserObstacle::DataProblem() const {
+  if (!startPoint) return "LaserObstacle.startPoint: the beam needs a start point";
+  if (type == Type::Normal && !endPoint) return "LaserObstacle.endPoint: a straight beam needs an end point";
+  return {};
 }
 
 void LaserObstacle::Update() {

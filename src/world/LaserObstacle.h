@@ -4,6 +4,7 @@
 // frame (the player's hurt blink limits what that costs) and shows a glow where each segment ends.
 #include <vector>
 
+#include "core/CheckedData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Layers.h"
 #include "engine/object/Component.h"
@@ -14,7 +15,7 @@
 
 class Player;
 
-class LaserObstacle : public engine::Component {
+class LaserObstacle : public engine::Component, public ICheckedData {
  public:
   enum class Type : int { Normal = 0, Reflect = 1 };
 
@@ -34,6 +35,7 @@ class LaserObstacle : public engine::Component {
   engine::Ref<engine::LineRenderer> lineRen;
   std::vector<engine::ObjectRef> contactFXList;
 
+  std::string DataProblem() const override;
   void Start() override;
   void Update() override;
   static void Declare(engine::TypeBuilder<LaserObstacle>& t);

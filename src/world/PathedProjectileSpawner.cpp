@@ -22,9 +22,14 @@ void PathedProjectileSpawner::Declare(TypeBuilder<PathedProjectileSpawner>& t) {
 
 void PathedProjectileSpawner::Start() {
   nextFireRate = float(Time::time());
-  if (!Destination || !Projectile)
-    Log::Error("PathedProjectileSpawner '" + gameObject().Path() +
-               "': Destination and Projectile must be set");
+  if (std::string problem = DataProblem(); !problem.empty())
+    Log::Error(gameObject().Path() + ": " + problem + "; it fires nothing");
+}
+
+std::string PathedProjectileSpawner::DataProblem() const {
+  if (!Destination) return "PathedProjectileSpawner.Destination: the shots need a destination";
+  if (!Projectile) return "PathedProjectileSpawner.Projectile: no projectile to fire";
+  return {};
 }
 
 void PathedProjectileSpawner::Update() {

@@ -124,3 +124,16 @@ TEST_F(LaserTest, AFreeLastSegmentTakesTheLengthLeftAndHidesItsGlow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HazardTest, AStraightBeamNeedsBothEndsABouncingOneOnlyItsStart) {
+  auto& laser = scene().CreateObject("Laser").AddComponent<LaserObstacle>();
+  EXPECT_NE(laser.DataProblem().find("LaserObstacle.startPoint"), std::string::npos);
+  laser.startPoint = &scene().CreateObject("Start");
+  EXPECT_NE(laser.DataProblem().find("LaserObstacle.endPoint"), std::string::npos);
+  laser.type = LaserObstacle::Type::Reflect;
+  EXPECT_EQ(laser.DataProblem(), "");
+}
+
+}  // namespace
