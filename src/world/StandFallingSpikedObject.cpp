@@ -21,6 +21,7 @@ namespace {
 constexpr float kFallLength = 100;  // the path runs this far below the start
 constexpr float kGroundProbeDrop = 1;
 constexpr float kGroundProbeRadius = 0.2f;
+constexpr float kPassengerReach = RaycastController::skinWidth * 2;  // what stands on the top edge
 
 float Ease(float x, float amount) {
   float a = amount + 1;
@@ -54,6 +55,7 @@ void StandFallingSpikedObject::Start() {
   globalWaypoints = {oriPos, oriPos - Vec3{0, kFallLength, 0}};
   player_ = hazards::FindPlayer();
   anim_ = gameObject().GetComponentInChildren<Animator>();
+  passengers_.reserve(size_t(std::max(verticalRayCount, 2)));
   landingLayers_.clear();
   for (const char* name : {"Ground", "Platform"})  // the ground first; a platform only where there is none
     if (auto layer = Layers::NameToLayer(name)) landingLayers_.push_back(LayerMask::Of(*layer));
@@ -73,9 +75,28 @@ void StandFallingSpikedObject::Update() {
     rider_.Board(gameObject());
   else
     rider_.Leave();
-  gameObject().Translate(PathStep());
+  FindOtherPassengers();
+  const Vec3 step = PathStep();
+  gameObject().Translate(step);
   if (player && rider_.carrier()) rider_.Follow(player->gameObject());
+  for (const auto& passenger : passengers_)
+    if (SceneObject* p = passenger.get()) p->Translate(step);
   if (ReachedGround()) Break();
+}
+
+void StandFallingSpikedObject::FindOtherPassengers() {
+  passengers_.clear();
+  if (passengerMask.value == 0) return;
+  UpdateRaycastOrigins();
+  const SceneObject* player = player_ ? &player_->gameObject() : nullptr;
+  for (int i = 0; i < verticalRayCount; ++i) {
+    Vec2 origin = raycastOrigins.topLeft + Vec2{verticalRaySpacing * float(i), 0};
+    auto hit = Physics::Raycast(origin, {0, 1}, kPassengerReach, passengerMask);
+    if (!hit || !hit->object || hit->object == player || hit->object == &gameObject()) continue;
+    bool known = false;
+    for (const auto& p : passengers_) known = known || p.get() == hit->object;
+    if (!known) passengers_.emplace_back(hit->object);
+  }
 }
 
 bool StandFallingSpikedObject::PlayerStartsIt(const Player& player) const {

@@ -7,6 +7,7 @@
 
 #include "core/GameState.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/object/ObjectRef.h"
 #include "engine/object/Ride.h"
 #include "engine/object/Template.h"
 #include "engine/render/Animator.h"
@@ -60,6 +61,8 @@ class StandFallingSpikedObject : public RaycastController, public IListener {
   engine::Task Warning();
   /// This frame's displacement along the path, with easing, waits and the turn at its ends.
   engine::Vec3 PathStep();
+  /// Others than the player standing on its top edge (enemies, stones), carried this frame.
+  void FindOtherPassengers();
   bool ReachedGround() const;
   void Break();
   void SetShown(bool shown);
@@ -69,5 +72,6 @@ class StandFallingSpikedObject : public RaycastController, public IListener {
   engine::Ref<engine::Animator> anim_;
   std::vector<engine::LayerMask> landingLayers_;  // what it breaks on, found at the start
   engine::Ride rider_;  // the player standing on the block, carried without parenting
+  std::vector<engine::ObjectRef> passengers_;
   bool broken_ = false;
 };

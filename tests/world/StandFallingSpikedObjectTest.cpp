@@ -27,6 +27,8 @@ class FallingBlockTest : public HazardTest {
 TEST_F(FallingBlockTest, StandingOnItShakesThenDropsCarryingThePlayer) {
   Floor(-20, 20, 0);
   StandFallingSpikedObject& block = Block({0, 8});
+  block.passengerMask = LayerMask::Of(kTargets);
+  SceneObject& crate = Box({-0.7f, 8.75f}, {0.8f, 0.5f}, "Untagged", kTargets);  // another passenger
   Player& p = MakePlayer({0, 9.2f});
   RunUntil([&] { return p.isGrounded(); }, 1);
   ASSERT_TRUE(p.isGrounded());
@@ -43,6 +45,7 @@ TEST_F(FallingBlockTest, StandingOnItShakesThenDropsCarryingThePlayer) {
   EXPECT_LT(block.gameObject().position().y, 7.5f);
   EXPECT_NEAR(gap, 1, 0.05f) << "the player rides on top";
   EXPECT_TRUE(p.isGrounded());
+  EXPECT_NEAR(crate.position().y - block.gameObject().position().y, 0.75f, 1e-3f) << "and so does the crate";
 
   RunUntil([&] { return block.isBroken(); }, 5);
   ASSERT_TRUE(block.isBroken()) << "it breaks on the ground";
