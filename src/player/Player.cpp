@@ -24,6 +24,8 @@ namespace {
 
 [[maybe_unused]] const bool kDoggeTypeNames =
     DeclareEnum<DoggeType>({{"OverObject", DoggeType::OverObject}, {"HitObject", DoggeType::HitObject}});
+[[maybe_unused]] const bool kGodObstacleNames =
+    DeclareEnum<GodObstacles>({{"Through", GodObstacles::Through}, {"GetKill", GodObstacles::GetKill}});
 
 constexpr float kWallProbeLength = 0.5f;
 constexpr float kHeadProbeLength = 0.5f;
@@ -99,6 +101,7 @@ void Player::Declare(TypeBuilder<Player>& t) {
   t.Field("godBlinkColor", &Player::godBlinkColor);
 
   t.Field("GodMode", &Player::GodMode);
+  t.Field("godObstacles", &Player::godObstacles);
   t.Field("godmodeDamage", &Player::godmodeDamage);
   t.Field("godDamageRate", &Player::godDamageRate);
   t.Field("doggeType", &Player::doggeType);

@@ -30,6 +30,12 @@
 class MeleeAttack;
 class RangeAttack;
 
+/// How deadly obstacles treat a god-mode player.
+enum class GodObstacles : int {
+  Through = 0,  ///< obstacles that kill on touch spare it
+  GetKill = 1,  ///< they still kill
+};
+
 /// How a dash meets other objects.
 enum class DoggeType : int {
   OverObject = 0,  ///< the player's layer becomes "IgnoreAll" while dashing, so nothing touches it
@@ -97,6 +103,7 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
 
   // --- designer-set: skills and dash (their behaviour comes with those features) ----------------
   bool GodMode = false;
+  GodObstacles godObstacles = GodObstacles::Through;
   int godmodeDamage = 50;      ///< dealt to an enemy touching the god-mode player
   float godDamageRate = 0.5f;  ///< least seconds between two such hits
   DoggeType doggeType = DoggeType::OverObject;

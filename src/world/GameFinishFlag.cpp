@@ -26,7 +26,8 @@ void LevelCameraBounds::Declare(TypeBuilder<LevelCameraBounds>& t) {
 
 void LevelCameraBounds::Awake() {
   // The level is created before the camera's first frame, which turns these into its active limits.
-  CameraFollow* follow = CameraFollow::Instance ? CameraFollow::Instance.get() : FindObjectOfType<CameraFollow>();
+  CameraFollow* follow =
+      CameraFollow::Instance ? CameraFollow::Instance.get() : FindObjectOfType<CameraFollow>();
   if (!follow) return;
   follow->limitLeft = limitLeft;
   follow->limitRight = limitRight;

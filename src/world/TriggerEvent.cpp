@@ -1,0 +1,3 @@
+#include "world/TriggerEvent.h"
+
+INKBLADE_COMPONENT(TriggerEvent)
