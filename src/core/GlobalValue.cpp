@@ -72,7 +72,7 @@ void GlobalValue::SetSaveLives(int value) {
 }
 
 int GlobalValue::Bullets() {
-  return std::clamp(Read(Memory().bullets, kBullets, 3), 0, 1);
+  return std::max(Read(Memory().bullets, kBullets, 3), 0);
 }
 void GlobalValue::SetBullets(int value) {
   Write(Memory().bullets, kBullets, value);

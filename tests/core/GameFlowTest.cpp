@@ -132,9 +132,9 @@ TEST_F(GameFlowTest, ContinueRespawnsAndPlaysAfterOneAndAHalfSeconds) {
 }
 
 TEST_F(GameFlowTest, UnlimitedDartsAreNotAdded) {
-  GlobalValue::SetBullets(0);
+  GlobalValue::SetBullets(2);
   gm->AddBullet(5);
-  EXPECT_EQ(GlobalValue::Bullets(), 1) << "adding starts from the clamped read";
+  EXPECT_EQ(GlobalValue::Bullets(), 7) << "a bundle adds to the darts already carried";
   auto& d = scene().CreateObject("Defaults").AddComponent<DefaultValue>();
   d.defaultBulletMax = true;
   GlobalValue::SetBullets(0);

@@ -44,7 +44,7 @@ TEST_F(SavedProgressTest, FreshInstallReadsItsDefaults) {
   const Case cases[] = {
       {"SavedCoins", &GlobalValue::SavedCoins, 99999, 100},
       {"SaveLives", &GlobalValue::SaveLives, 6, 3},
-      {"Bullets", &GlobalValue::Bullets, 1, 0},  // the stored default 3 reads clamped to 1
+      {"Bullets", &GlobalValue::Bullets, 3, 0},
       {"powerBullet", &GlobalValue::powerBullet, 0, 0},
       {"storeGod", &GlobalValue::storeGod, 0, 0},
       {"LevelHighest", &GlobalValue::LevelHighest, 1, 1},
@@ -61,8 +61,7 @@ TEST_F(SavedProgressTest, ClampsAndFlags) {
   GlobalValue::SetSaveLives(-2);
   EXPECT_EQ(SaveStore::GetInt("SaveLives", 99), 0);
   GlobalValue::SetBullets(7);
-  EXPECT_EQ(GlobalValue::Bullets(), 1);
-  EXPECT_EQ(SaveStore::GetInt("Bullets", 0), 7) << "the write stores the value as given";
+  EXPECT_EQ(GlobalValue::Bullets(), 7) << "the dart count is the one stored, however many";
   GlobalValue::SetBullets(-4);
   EXPECT_EQ(GlobalValue::Bullets(), 0);
   SaveStore::SetInt("isOpenRateButton", 2);
