@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsSettings.h"
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
 #include "core/LevelFormat.h"
@@ -56,6 +57,8 @@ void GameLaunch::Prepare(engine::LaunchOptions& options) {
 
 bool GameLaunch::StartPlaying(const engine::LaunchOptions& options) {
   PlaySettings::Load();
+  AdsSettings::Load();
+  AdsSettings::TurnOffForRun(options.noAds);
   if (!options.map.empty() && !LoadMapLevel(options.map)) return false;
   CreateKeptObjects();
   return ChooseLevel(options) && engine::SceneManager::LoadNow("Playing");

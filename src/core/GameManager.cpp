@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdsManager.h"
+#include "ads/VideoAdsNetwork.h"
 #include "core/DefaultValue.h"
 #include "core/GameMenus.h"
 #include "core/GlobalValue.h"

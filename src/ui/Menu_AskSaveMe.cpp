@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ads/AdsManager.h"
+#include "ads/AdsSettings.h"
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
@@ -42,7 +44,10 @@ void Menu_AskSaveMe::OpenOffer() {
       GameManager::Instance && GlobalValue::SavedCoins() >= GameManager::Instance->continueCoinCost;
   const bool byVideo = AdsManager::Instance && AdsManager::Instance->isRewardedAdReady();
   if (btnSaveByCoin) btnSaveByCoin->SetInteractable(byCoin);
-  if (btnWatchVideoAd) btnWatchVideoAd->SetInteractable(byVideo);
+  if (btnWatchVideoAd) {
+    btnWatchVideoAd->SetInteractable(byVideo);
+    btnWatchVideoAd->gameObject().SetActive(AdsSettings::AdsOn());  // with ads off there is no such offer
+  }
   timerCountDown = byCoin || byVideo ? timer : 0;
   if (rewardedLiveTxt) rewardedLiveTxt->SetText("+" + std::to_string(rewardedLive));
   shownSecond_ = -1;
@@ -87,12 +92,13 @@ void Menu_AskSaveMe::SaveByCoin() {
 
 void Menu_AskSaveMe::WatchVideoAd() {
   if (!counting_ || !GameManager::Instance || !AdsManager::Instance) return;
-  if (GameManager::Instance->isWatchingAd) return;
+  // Without a video ready nothing would answer, and the offer would wait for ever.
+  if (GameManager::Instance->isWatchingAd || !AdsManager::Instance->isRewardedAdReady()) return;
   GameManager::Instance->isWatchingAd = true;
   SoundManager::Click();
-  AdsManager::Instance->AddAdResultListener(*this);
+  AdsManager::AddAdResultListener(*this);
   AdsManager::Instance->ShowRewardedAds();
-  AdsManager::Instance->counter_gameOver = 0;
+  AdsManager::Instance->ResetCounter();
 }
 
 void Menu_AskSaveMe::AdsManager_AdResult(bool isSuccess, int rewarded) {
@@ -105,7 +111,7 @@ void Menu_AskSaveMe::AdsManager_AdResult(bool isSuccess, int rewarded) {
 }
 
 void Menu_AskSaveMe::StopListening() {
-  if (AdsManager::Instance) AdsManager::Instance->RemoveAdResultListener(*this);
+  AdsManager::RemoveAdResultListener(*this);
 }
 
 void Menu_AskSaveMe::Continue() {

@@ -1,14 +1,14 @@
 #pragma once
 // The second-chance panel: a saved life continues at once; otherwise coins or a rewarded video buy a
 // continue before the countdown runs out.
-#include "ads/AdsManager.h"
+#include "ads/RewardedAdResult.h"
 #include "engine/object/Component.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
-class Menu_AskSaveMe : public engine::Component, public IAdResultListener {
+class Menu_AskSaveMe : public engine::Component, public RewardedAdResult {
  public:
   engine::Ref<engine::UiText> timerTxt, rewardedLiveTxt;
   engine::Ref<engine::UiImage> timerImage;  ///< shown by its fill amount

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
+#include "ads/VideoAdsNetwork.h"
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
@@ -61,10 +62,9 @@ class MenuFlowTest : public testing_support::WorldTest {
   }
   bool Shown(const char* name) { return panels[name]->activeSelf(); }
   bool OfferShown() { return offer && offer->gameObject().activeSelf() && Time::timeScale() == 0; }
-  void AddAds(bool firstReady, bool secondReady) {
+  void AddAds(bool secondReady) {
     auto& o = scene().CreateObject("Ads");
     ads = &o.AddComponent<AdsManager>();
-    ads->rewardedAdReady = firstReady;
     o.AddComponent<VideoAdsNetwork>().isRewardedAdReadyTemp = secondReady;
   }
   void Die(int lives, int coins) {
@@ -163,7 +163,7 @@ TEST_F(MenuFlowTest, TheSecondAdNetworkDecidesWhetherADeathCanBeSaved) {
   } cases[] = {{false, false}, {true, true}};
   for (const auto& c : cases) {
     SetUp();
-    AddAds(true, c.secondReady);
+    AddAds(c.secondReady);
     Die(0, 50);
     Frames(61);
     EXPECT_EQ(OfferShown(), c.offered) << "second network ready: " << c.secondReady;
@@ -177,7 +177,7 @@ TEST_F(MenuFlowTest, TheSecondAdNetworkDecidesWhetherADeathCanBeSaved) {
 }
 
 TEST_F(MenuFlowTest, ARewardedVideoGivesLivesThatTheContinueDoesNotSpend) {
-  AddAds(true, true);
+  AddAds(true);
   Die(0, 0);
   Frames(61);
   ASSERT_TRUE(OfferShown());

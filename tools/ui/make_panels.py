@@ -176,6 +176,15 @@ def game_over():
     ])
 
 
+def add_skip_level_offer(game_over_panel):
+    """The game-over panel's "skip this level" button, paid by watching a rewarded video."""
+    game_over_panel["components"].append({"type": "WatchAdToFinishLevel", "buttonVideo": "GameOver/Card/SkipLevel"})
+    card = game_over_panel["children"][0]
+    card["children"].append(button("SkipLevel", "Skip level (video)", [call("WatchAd", "GameOver")], (0, -156),
+                                   (320, 60)))
+    return game_over_panel
+
+
 def game_finish():
     slots = []
     for n, x in ((1, -90), (2, 0), (3, 90)):
@@ -237,7 +246,7 @@ def main():
                       "slider": "Loading/Bar", "progressText": "Loading/Percent", "soundPanel": "panel_open"})
     canvas["components"] = [c for c in canvas["components"] if c["type"] != "FloatingTextManager"]
     canvas["components"].append({"type": "FloatingTextManager", "FloatingText": "GUI/FloatingText"})
-    canvas["children"] = [hud(), controller, start, pause(), save_me(), game_over(), game_finish(), loading(),
+    canvas["children"] = [hud(), controller, start, pause(), save_me(), add_skip_level_offer(game_over()), game_finish(), loading(),
                           not_enough_coins(), black_screen()]
     with open(SCENE, "w") as f:
         json.dump(scene, f, indent=1, ensure_ascii=True)

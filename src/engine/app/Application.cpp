@@ -197,6 +197,8 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
       o.checkLevels = true;
     } else if (a == "--dev") {
       o.developer = true;
+    } else if (a == "--no-ads") {
+      o.noAds = true;
     } else if (a == "--list-types") {
       o.listTypes = true;
     } else if (a == "--fixed-dt") {
@@ -279,6 +281,7 @@ std::string Application::Usage(const std::string& program) {
   --data-dir DIR         look for game data in DIR before the built-in assets (repeatable)
   --check-levels         load every level and template (or only the --map file), report problems, exit
   --dev                  turn on the developer shortcuts (Ctrl+G coins, Ctrl+Shift+R wipes progress, ...)
+  --no-ads               show no ads (the offers paid by watching one are hidden)
   --headless             run with no window and no sound device
   --fixed-dt S           fixed frame time in seconds (deterministic runs)
   --seed N               seed of the random generator

@@ -30,6 +30,7 @@ struct LaunchOptions {
   std::vector<std::filesystem::path> dataDirs;
   bool checkLevels = false;
   bool developer = false;  ///< --dev: the developer shortcuts work
+  bool noAds = false;      ///< --no-ads: the game shows no ads (and offers nothing for watching one)
   bool listTypes = false;
   bool help = false;
   std::string recordFile;     ///< --record: write the run's input and checks here
