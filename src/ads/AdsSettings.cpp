@@ -1,5 +1,6 @@
 #include "ads/AdsSettings.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/JsonFile.h"
@@ -23,8 +24,9 @@ bool ReadNumber(const nlohmann::json& data, const char* field, double lo, double
   if (!data.contains(field)) return true;
   const auto& v = data[field];
   if (!v.is_number() || v.get<double>() < lo || v.get<double>() > hi) {
-    error = std::string(field) + ": wants a number from " + nlohmann::json(lo).dump() + " to " +
-            nlohmann::json(hi).dump() + ", got " + v.dump();
+    char range[64];
+    std::snprintf(range, sizeof range, "%g to %g", lo, hi);
+    error = std::string(field) + ": wants a number from " + range + ", got " + v.dump();
     return false;
   }
   out = v.get<float>();

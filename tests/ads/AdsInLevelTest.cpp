@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -33,8 +34,21 @@ void Seconds(float s) {
   for (int i = 0; i < int(s / kStep + 0.5f); ++i) Application::RunFrame(kStep);
 }
 
-bool StartLevel(const std::string& name, int level, int width = 1280, int height = 720) {
+// A data folder with a second level (a copy of the first), so level 1 has a next one.
+std::filesystem::path WithSecondLevel(const std::string& name) {
+  const auto dir = testing_support::TempDir(name + "-data");
+  const std::filesystem::path assets = INKBLADE_ASSETS;
+  std::filesystem::create_directories(dir / "LevelMap" / "Final Level");
+  std::filesystem::copy_file(assets / "LevelMap" / "Final Level" / "Level Map 1.tmj",
+                             dir / "LevelMap" / "Final Level" / "Level Map 2.tmj");
+  std::filesystem::create_directory_symlink(assets / "tilesets", dir / "tilesets");
+  return dir;
+}
+
+bool StartLevel(const std::string& name, int level, int width = 1280, int height = 720,
+                const std::filesystem::path& dataDir = {}) {
   LaunchOptions options;
+  if (!dataDir.empty()) options.dataDirs.push_back(dataDir);
   options.headless = true;
   options.fixedDt = kStep;
   options.seed = 1;
@@ -51,6 +65,15 @@ bool StartLevel(const std::string& name, int level, int width = 1280, int height
 SceneObject* Ui(const std::string& path) {
   SceneObject* canvas = Find("Canvas");
   return canvas ? canvas->FindPath(path) : nullptr;
+}
+
+// Plays until the panel at `path` shows, for at most five seconds.
+bool UntilShown(const std::string& path) {
+  for (int i = 0; i < 300; ++i) {
+    if (SceneObject* panel = Ui(path); panel && panel->activeInHierarchy()) return true;
+    Application::RunFrame(kStep);
+  }
+  return false;
 }
 
 void Press(SceneObject* button) {
@@ -78,9 +101,8 @@ TEST(AdsInLevelTest, ARewardedSecondChanceContinuesWithThreeLives) {
   Shutdown atEnd;
   ASSERT_TRUE(StartLevel("second-chance", 1));
   ASSERT_TRUE(AdsManager::Instance && AdsManager::Instance->isRewardedAdReady());
-  AdsManager::Instance->counter_gameOver = 1;  // one death already: this one brings an interstitial due
   DieWithNoLivesLeft();
-  Seconds(1.2f);
+  ASSERT_TRUE(UntilShown("SaveMe"));
   ASSERT_EQ(GameManager::Instance->State, GameState::Waiting) << "the second-chance offer is open";
   Press(Ui("SaveMe/Card/ByVideo"));
   EXPECT_EQ(AdsManager::Instance->counter_gameOver, 0) << "a second chance forgives the death";
@@ -93,14 +115,17 @@ TEST(AdsInLevelTest, ARewardedSecondChanceContinuesWithThreeLives) {
   Seconds(2);
   EXPECT_EQ(GameManager::Instance->State, GameState::Playing);
   EXPECT_EQ(GlobalValue::SaveLives(), 3);
-  EXPECT_FALSE(HouseAdPanel::Instance->IsShowing()) << "no interstitial: the death was forgiven";
+  EXPECT_FALSE(HouseAdPanel::Instance->IsShowing()) << "no interstitial after a first death";
+  DieWithNoLivesLeft();
+  ASSERT_TRUE(UntilShown("SaveMe"));
+  EXPECT_EQ(AdsManager::Instance->counter_gameOver, 1) << "the forgiven death no longer counts";
 }
 
 TEST(AdsInLevelTest, ASkippedVideoBuysNothingAndTheOfferRunsOut) {
   Shutdown atEnd;
   ASSERT_TRUE(StartLevel("skipped-video", 1));
   DieWithNoLivesLeft();
-  Seconds(1.2f);
+  ASSERT_TRUE(UntilShown("SaveMe"));
   Press(Ui("SaveMe/Card/ByVideo"));
   Seconds(1);
   Press(HouseAdPanel::Instance->skipButton ? &HouseAdPanel::Instance->skipButton->gameObject() : nullptr);
@@ -113,10 +138,10 @@ TEST(AdsInLevelTest, ASkippedVideoBuysNothingAndTheOfferRunsOut) {
 TEST(AdsInLevelTest, TheSkipLevelOfferGoesOnToTheNextLevelButNeverOnTheLast) {
   {
     Shutdown atEnd;
-    ASSERT_TRUE(StartLevel("skip-level", 1));
+    ASSERT_TRUE(StartLevel("skip-level", 1, 1280, 720, WithSecondLevel("skip-level")));
     DieWithNoLivesLeft();
     GameManager::Instance->GameOver(true);  // no second chance: the game-over panel
-    Seconds(1.5f);
+    ASSERT_TRUE(UntilShown("GameOver"));
     Press(Ui("GameOver/Card/SkipLevel"));
     Seconds(5.5f);
     EXPECT_EQ(GlobalValue::levelPlaying, 2) << "the video was watched: on to level 2";
@@ -125,8 +150,7 @@ TEST(AdsInLevelTest, TheSkipLevelOfferGoesOnToTheNextLevelButNeverOnTheLast) {
   Shutdown atEnd;
   ASSERT_TRUE(StartLevel("last-level", last));
   GameManager::Instance->GameOver(true);
-  Seconds(1.5f);
-  ASSERT_TRUE(Ui("GameOver")->activeSelf());
+  ASSERT_TRUE(UntilShown("GameOver"));
   EXPECT_FALSE(Ui("GameOver/Card/SkipLevel")->activeSelf()) << "level " << last << " is the last";
 }
 
@@ -136,7 +160,7 @@ TEST(AdsInLevelTest, WithNoAdsTheOffersPaidByVideoAreHidden) {
   AdsSettings::TurnOffForRun(true);
   DieWithNoLivesLeft();
   GlobalValue::SetSavedCoins(100);  // coins still buy the continue
-  Seconds(1.2f);
+  ASSERT_TRUE(UntilShown("SaveMe"));
   ASSERT_EQ(GameManager::Instance->State, GameState::Waiting);
   EXPECT_FALSE(Ui("SaveMe/Card/ByVideo")->activeSelf());
   AdsSettings::TurnOffForRun(false);
@@ -151,7 +175,7 @@ TEST(AdsInLevelTest, TheAdPanelFitsEveryScreenShape) {
   for (const auto& screen : screens) {
     SCOPED_TRACE(screen.name);
     Shutdown atEnd;
-    ASSERT_TRUE(StartLevel("house-ads", 1, screen.width, screen.height));
+    ASSERT_TRUE(StartLevel(std::string("house-ads-") + screen.name, 1, screen.width, screen.height));
     HouseAdPanel& panel = *HouseAdPanel::Instance;
     const Rect whole{{0, 0}, {float(screen.width), float(screen.height)}};
     for (const char* part : {"Banner", "Full"}) {
@@ -169,8 +193,9 @@ TEST(AdsInLevelTest, TheAdPanelFitsEveryScreenShape) {
           const Rect at = r->ScreenRect();
           EXPECT_TRUE(at.min.x >= -1 && at.min.y >= -1 && at.max.x <= whole.max.x + 1 && at.max.y <= whole.max.y + 1)
               << r->gameObject().Path() << " leaves the screen";
-          if (auto* label = r->gameObject().GetComponent<UiText>(); label && !label->text.empty())
+          if (auto* label = r->gameObject().GetComponent<UiText>(); label && !label->text.empty()) {
             EXPECT_LE(label->RenderedSize().x, at.max.x - at.min.x + 1) << r->gameObject().Path();
+          }
         }
         if (std::string(part) == "Banner") break;
       }

@@ -37,8 +37,8 @@ def creatives():
         picture("Hero", "player:idle_0", (0, -10), (190, 190)),
         picture("Flag", "finish_flag:wave_0", (250, -30), (110, 150)),
     ] + headline("NEW WORLDS AWAIT", "Forests, peaks and rivers of ink. Run, leap, cut."), active=False)
-    foes = obj("Foes", stretch(), image("bg_trees:bg_trees", [0.55, 0.5, 0.65, 1], raycastTarget=False),
-               children=[
+    foes = obj("Foes", stretch(), image(color=[0.25, 0.18, 0.36, 1], raycastTarget=False), children=[
+        obj("Trees", stretch(), image("bg_trees:bg_trees", [0.5, 0.45, 0.6, 1], raycastTarget=False)),
         picture("Soldier", "enemy_soldier:idle_0", (-220, -20), (150, 150)),
         picture("Charger", "enemy_charger:idle_0", (0, -30), (170, 130)),
         picture("Crow", "enemy_crow:up_0", (220, 40), (120, 100)),
@@ -76,9 +76,10 @@ def banner():
 
 def house_ad():
     return obj("HouseAd", {"type": "UiCanvas", "sortingOrder": 100},
-               {"type": "HouseAdPanel", "banner": "Banner", "full": "Full", "creatives": "Full/Card/Creatives",
-                "countdownTxt": "Full/Card/Countdown/Seconds", "kindTxt": "Full/Card/Kind",
-                "closeButton": "Full/Card/Close", "skipButton": "Full/Card/Skip"},
+               {"type": "HouseAdPanel", "banner": "HouseAd/Banner", "full": "HouseAd/Full",
+                "creatives": "HouseAd/Full/Card/Creatives", "countdownTxt": "HouseAd/Full/Card/Countdown/Seconds",
+                "kindTxt": "HouseAd/Full/Card/Kind", "closeButton": "HouseAd/Full/Card/Close",
+                "skipButton": "HouseAd/Full/Card/Skip"},
                children=[banner(), full_screen()])
 
 
