@@ -195,6 +195,7 @@ TEST(AdsInLevelTest, TheAdPanelFitsEveryScreenShape) {
               << r->gameObject().Path() << " leaves the screen";
           if (auto* label = r->gameObject().GetComponent<UiText>(); label && !label->text.empty()) {
             EXPECT_LE(label->RenderedSize().x, at.max.x - at.min.x + 1) << r->gameObject().Path();
+            EXPECT_LE(label->RenderedSize().y, at.max.y - at.min.y + 1) << r->gameObject().Path() << " wraps";
           }
         }
         if (std::string(part) == "Banner") break;

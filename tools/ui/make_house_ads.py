@@ -69,7 +69,7 @@ def full_screen():
 def banner():
     return obj("Banner", at((0.5, 0), (0, 6), (728, 90), (0.5, 0)), image("ui_panel"), children=[
         picture("Hero", "player:idle_0", (48, 0), (72, 72), anchor=(0, 0.5)),
-        label("Text", "INKBLADE: new worlds, new foes. Play on!", 26, at((0.5, 0.5), (30, 0), (560, 60)), INK),
+        label("Text", "INKBLADE: new worlds, new foes!", 24, at((0.5, 0.5), (30, 0), (560, 60)), INK),
         label("Tag", "AD", 16, at((1, 1), (-22, -14), (30, 20)), INK, bold=True),
     ], active=False)
 
