@@ -10,8 +10,8 @@
 
 using namespace engine;
 
-[[maybe_unused]] static const bool kAdEnums = DeclareEnum<AD_NETWORK>(
-    {{"VideoNetwork", AD_NETWORK::VideoNetwork}, {"Admob", AD_NETWORK::Admob}});
+[[maybe_unused]] static const bool kAdEnums =
+    DeclareEnum<AD_NETWORK>({{"VideoNetwork", AD_NETWORK::VideoNetwork}, {"Admob", AD_NETWORK::Admob}});
 
 void AdsManager::Declare(TypeBuilder<AdsManager>& t) {
   t.Field("rewardedUnit", &AdsManager::rewardedUnit);
@@ -107,7 +107,8 @@ void AdsManager::ReportAdResult(bool isSuccess, int rewarded) {
   // A copy: a listener unregisters itself while it hears the result.
   const auto listeners = resultListeners_;
   for (const auto& listener : listeners)
-    if (auto* hears = dynamic_cast<RewardedAdResult*>(listener.get())) hears->AdsManager_AdResult(earned, rewarded);
+    if (auto* hears = dynamic_cast<RewardedAdResult*>(listener.get()))
+      hears->AdsManager_AdResult(earned, rewarded);
 }
 
 INKBLADE_COMPONENT(AdsManager)

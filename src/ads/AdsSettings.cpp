@@ -53,9 +53,9 @@ bool AdsSettings::AdsOn() {
 
 bool AdsSettings::Read(const nlohmann::json& data, AdsSettings& out, std::string& error) {
   if (!data.is_object()) return error = "wants an object of settings", false;
-  static const char* const kKnown[] = {"enabled",      "fill",         "loadDelay",           "failure",
-                                       "skip",         "timePerWatch", "videoSeconds",
-                                       "interstitialSeconds", "closeAfter"};
+  static const char* const kKnown[] = {"enabled",   "fill",         "loadDelay",    "failure",
+                                       "skip",      "timePerWatch", "videoSeconds", "interstitialSeconds",
+                                       "closeAfter"};
   for (const auto& [key, value] : data.items()) {
     bool known = false;
     for (const char* name : kKnown) known = known || key == name;

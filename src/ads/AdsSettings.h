@@ -7,14 +7,14 @@
 
 struct AdsSettings {
   bool enabled = true;
-  float fill = 1;                  ///< 0..1: share of load requests that get an ad
-  float loadDelay = 1;             ///< real seconds from a request to the ad being ready
-  float failure = 0;               ///< 0..1: share of shown videos that cannot play
-  float skip = 0;                  ///< 0..1: share of shown videos that end skipped (a scripted player)
-  float timePerWatch = 90;         ///< real seconds between two rewarded videos
-  float videoSeconds = 5;          ///< length of a rewarded video, real seconds
-  float interstitialSeconds = 4;   ///< an interstitial closes by itself after this
-  float closeAfter = 1;            ///< its close button shows after this
+  float fill = 1;                 ///< 0..1: share of load requests that get an ad
+  float loadDelay = 1;            ///< real seconds from a request to the ad being ready
+  float failure = 0;              ///< 0..1: share of shown videos that cannot play
+  float skip = 0;                 ///< 0..1: share of shown videos that end skipped (a scripted player)
+  float timePerWatch = 90;        ///< real seconds between two rewarded videos
+  float videoSeconds = 5;         ///< length of a rewarded video, real seconds
+  float interstitialSeconds = 4;  ///< an interstitial closes by itself after this
+  float closeAfter = 1;           ///< its close button shows after this
 
   /// The settings in force (the defaults until Load).
   static const AdsSettings& Current();

@@ -32,7 +32,8 @@ void HouseAdPanel::NextCreative() {
 }
 
 std::string HouseAdPanel::CreativeShown() const {
-  if (!IsShowing() || !creatives || creative_ < 0 || creative_ >= int(creatives->children().size())) return "";
+  if (!IsShowing() || !creatives || creative_ < 0 || creative_ >= int(creatives->children().size()))
+    return "";
   return creatives->children()[size_t(creative_)]->name;
 }
 

@@ -60,7 +60,8 @@ void HouseAdsNetwork::LoadNative(Component& listener) {
 }
 
 void HouseAdsNetwork::ShowBanner(bool show) {
-  if (HouseAdPanel::Instance) HouseAdPanel::Instance->ShowBanner(show && banner_.loaded && AdsSettings::AdsOn());
+  if (HouseAdPanel::Instance)
+    HouseAdPanel::Instance->ShowBanner(show && banner_.loaded && AdsSettings::AdsOn());
 }
 
 void HouseAdsNetwork::ArriveIfDue(Slot& slot, float dt, void (*report)(Slot&, bool filled)) {
@@ -78,13 +79,15 @@ void HouseAdsNetwork::Update() {
     if (auto* l = Hears(s.listener); l && filled) l->OnBannerLoaded();
   });
   ArriveIfDue(interstitial_, dt, [](Slot& s, bool filled) {
-    if (auto* l = Hears(s.listener)) filled ? l->OnInterstitialLoaded() : l->OnInterstitialFailedToLoad("no fill");
+    if (auto* l = Hears(s.listener))
+      filled ? l->OnInterstitialLoaded() : l->OnInterstitialFailedToLoad("no fill");
   });
   ArriveIfDue(rewarded_, dt, [](Slot& s, bool filled) {
     if (auto* l = Hears(s.listener)) filled ? l->OnRewardedLoaded() : l->OnRewardedFailedToLoad("no fill");
   });
   ArriveIfDue(native_, dt, [](Slot& s, bool filled) {
-    if (auto* l = Hears(s.listener)) filled ? l->OnNativeLoaded(ShopAd()) : l->OnNativeFailedToLoad("no fill");
+    if (auto* l = Hears(s.listener))
+      filled ? l->OnNativeLoaded(ShopAd()) : l->OnNativeFailedToLoad("no fill");
   });
   if (showing_ != HouseAdKind::None) UpdateShowing(dt);
 }
@@ -131,7 +134,8 @@ bool HouseAdsNetwork::ShowRewarded(Component& listener) {
 void HouseAdsNetwork::UpdateShowing(float dt) {
   left_ = std::max(0.f, left_ - dt);
   const AdsSettings& s = AdsSettings::Current();
-  const bool canClose = showing_ == HouseAdKind::Interstitial && s.interstitialSeconds - left_ >= s.closeAfter;
+  const bool canClose =
+      showing_ == HouseAdKind::Interstitial && s.interstitialSeconds - left_ >= s.closeAfter;
   const int second = int(std::ceil(left_));
   if (HouseAdPanel::Instance && (second != shownSecond_ || canClose != closeOffered_))
     HouseAdPanel::Instance->ShowCountdown(left_, canClose);

@@ -19,7 +19,7 @@ class VideoAdsNetwork : public engine::Component,
   bool isTestMode = false;
   std::string _adUnitId = "Rewarded";
   std::string _androidAdUnitIdNormal = "Interstitial_Android", _iOsAdUnitIdNormal = "Interstitial_iOS";
-  std::string _adUnitIdNormal;  ///< the interstitial placement of this platform
+  std::string _adUnitIdNormal;         ///< the interstitial placement of this platform
   bool isRewardedAdReadyTemp = false;  ///< a rewarded video is loaded
   bool allowWatch = true;              ///< no rewarded video is showing
 

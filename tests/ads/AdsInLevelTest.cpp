@@ -57,7 +57,8 @@ bool StartLevel(const std::string& name, int level, int width = 1280, int height
   options.screenHeight = height;
   options.saveDir = testing_support::TempDir(name) / "save";
   GameLaunch::Prepare(options);
-  if (!Application::Init(options, INKBLADE_ASSETS, "inkblade") || !GameLaunch::StartPlaying(options)) return false;
+  if (!Application::Init(options, INKBLADE_ASSETS, "inkblade") || !GameLaunch::StartPlaying(options))
+    return false;
   Seconds(2.2f);  // the start screen; the house network has its videos loaded by now
   return GameManager::Instance && GameManager::Instance->State == GameState::Playing;
 }
@@ -187,11 +188,12 @@ TEST(AdsInLevelTest, TheAdPanelFitsEveryScreenShape) {
         Application::RunFrame(kStep);
         WorldRenderer::Render();
         UiRenderer::Render();
-        EXPECT_TRUE(Graphics::SaveScreenshot(dir / (std::string(screen.name) + "-" + part + "-" +
-                                                    creative->name + ".png")));
+        EXPECT_TRUE(Graphics::SaveScreenshot(
+            dir / (std::string(screen.name) + "-" + part + "-" + creative->name + ".png")));
         for (UiRect* r : panel.gameObject().GetComponentsInChildren<UiRect>()) {
           const Rect at = r->ScreenRect();
-          EXPECT_TRUE(at.min.x >= -1 && at.min.y >= -1 && at.max.x <= whole.max.x + 1 && at.max.y <= whole.max.y + 1)
+          EXPECT_TRUE(at.min.x >= -1 && at.min.y >= -1 && at.max.x <= whole.max.x + 1 &&
+                      at.max.y <= whole.max.y + 1)
               << r->gameObject().Path() << " leaves the screen";
           if (auto* label = r->gameObject().GetComponent<UiText>(); label && !label->text.empty()) {
             EXPECT_LE(label->RenderedSize().x, at.max.x - at.min.x + 1) << r->gameObject().Path();

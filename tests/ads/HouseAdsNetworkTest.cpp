@@ -79,7 +79,9 @@ class HouseAdsNetworkTest : public testing_support::WorldTest {
     Seconds(1.05f);
     ASSERT_TRUE(network->IsRewardedLoaded());
   }
-  bool Shows(const char* part) { return panel->gameObject().FindPath(std::string("Full/") + part)->activeSelf(); }
+  bool Shows(const char* part) {
+    return panel->gameObject().FindPath(std::string("Full/") + part)->activeSelf();
+  }
 
   AdsSettings settings;
   HouseAdsNetwork* network = nullptr;
@@ -102,7 +104,8 @@ TEST_F(HouseAdsNetworkTest, AdsArriveAfterTheLoadDelayInRealTimeAsOftenAsTheFill
     Seconds(1.1f);
     answers.push_back(listener->Last());
   }
-  EXPECT_EQ(answers, (std::vector<std::string>{"video no fill", "video loaded", "video no fill", "video loaded"}));
+  EXPECT_EQ(answers,
+            (std::vector<std::string>{"video no fill", "video loaded", "video no fill", "video loaded"}));
 }
 
 TEST_F(HouseAdsNetworkTest, AVideoWatchedToTheEndHoldsTheGameAndCountsDownInRealTime) {
