@@ -104,9 +104,9 @@ bool AdmobController::isRewardedVideoAdReady() const {
   return sdk && sdk->IsRewardedLoaded();
 }
 
-void AdmobController::WatchRewardedVideoAd() {
+void AdmobController::WatchRewardedVideoAd(RewardedPurpose purpose) {
   IAdNetworkSdk* sdk = Sdk();
-  if (sdk && sdk->IsRewardedLoaded()) sdk->ShowRewarded(*this);
+  if (sdk && sdk->IsRewardedLoaded()) sdk->ShowRewarded(*this, purpose);
 }
 
 void AdmobController::OnRewardedEnded(WatchAdResult result) {

@@ -27,7 +27,7 @@ class AdmobController : public engine::Component,
   bool isRewardedVideoAdReady() const;
   /// Shows the rewarded video if one is loaded; the listener hears AdmobController_AdResult once it
   /// ends (true when the reward was earned).
-  void WatchRewardedVideoAd();
+  void WatchRewardedVideoAd(RewardedPurpose purpose = RewardedPurpose::Reward);
   void RequestBanner();
   void RequestInterstitial();
   void LoadInterstitial();

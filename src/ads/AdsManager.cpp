@@ -68,17 +68,24 @@ float AdsManager::TimeWaitingNextWatch() const {
   return timePerWatch - (float(Time::unscaledTime()) - lastTimeWatch);
 }
 
-void AdsManager::ShowRewardedAds() {
+void AdsManager::ShowRewardedAds(Component& requester, RewardedPurpose purpose) {
+  if (!isRewardedAdReady()) return;
+  AddAdResultListener(requester);
+  ShowRewardedAds(purpose);
+}
+
+void AdsManager::ShowRewardedAds(RewardedPurpose purpose) {
   if (!isRewardedAdReady()) return;
   lastTimeWatch = float(Time::unscaledTime());
   rewardedAdShowing = true;
   if (rewardedUnit == AD_NETWORK::Admob) {
     AdmobController::Instance->SetResultListener(this);
-    AdmobController::Instance->WatchRewardedVideoAd();
+    AdmobController::Instance->WatchRewardedVideoAd(purpose);
     return;
   }
   VideoAdsNetwork::Instance->SetResultListener(this);
-  if (!VideoAdsNetwork::Instance->ShowRewardedAd()) VideoAdsNetwork::Instance->SetResultListener(nullptr);
+  if (!VideoAdsNetwork::Instance->ShowRewardedAd(purpose))
+    VideoAdsNetwork::Instance->SetResultListener(nullptr);
 }
 
 void AdsManager::AdmobController_AdResult(bool isWatched) {

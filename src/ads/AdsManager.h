@@ -9,6 +9,7 @@
 #include "ads/AD_NETWORK.h"
 #include "ads/AdNetworkResults.h"
 #include "ads/RewardedAdResult.h"
+#include "ads/RewardedPurpose.h"
 #include "core/GameState.h"
 #include "engine/object/Component.h"
 #include "engine/object/Coroutine.h"
@@ -45,7 +46,11 @@ class AdsManager : public engine::Component,
   float TimeWaitingNextWatch() const;
   /// Shows a rewarded video; its end arrives once through the result event. Nothing shows (and no
   /// result comes) when none is ready.
-  void ShowRewardedAds();
+  void ShowRewardedAds(RewardedPurpose purpose = RewardedPurpose::Reward);
+  /// Subscribes `requester` (a component implementing RewardedAdResult) to the result event and shows
+  /// a video that says what it pays for: how the second chance, the shop's free coins and the level
+  /// skip ask. Nothing shows, and nothing is heard, when no video is ready.
+  void ShowRewardedAds(engine::Component& requester, RewardedPurpose purpose);
 
   /// The result event. A listener is a component implementing RewardedAdResult; it subscribes just
   /// before ShowRewardedAds and unsubscribes when it hears the result.

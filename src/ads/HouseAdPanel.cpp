@@ -15,6 +15,11 @@ void HouseAdPanel::Declare(TypeBuilder<HouseAdPanel>& t) {
   t.Field("kindTxt", &HouseAdPanel::kindTxt);
   t.Field("closeButton", &HouseAdPanel::closeButton);
   t.Field("skipButton", &HouseAdPanel::skipButton);
+  t.Field("adText", &HouseAdPanel::adText);
+  t.Field("rewardText", &HouseAdPanel::rewardText);
+  t.Field("secondChanceText", &HouseAdPanel::secondChanceText);
+  t.Field("freeCoinsText", &HouseAdPanel::freeCoinsText);
+  t.Field("skipLevelText", &HouseAdPanel::skipLevelText);
   t.Op("Close", &HouseAdPanel::Close);
   t.Op("Skip", &HouseAdPanel::Skip);
 }
@@ -37,14 +42,29 @@ std::string HouseAdPanel::CreativeShown() const {
   return creatives->children()[size_t(creative_)]->name;
 }
 
-bool HouseAdPanel::Show(HouseAdKind kind, Component& owner) {
+const std::string& HouseAdPanel::KindText(HouseAdKind kind, RewardedPurpose purpose) const {
+  if (kind != HouseAdKind::Rewarded) return adText;
+  switch (purpose) {
+    case RewardedPurpose::SecondChance:
+      return secondChanceText;
+    case RewardedPurpose::FreeCoins:
+      return freeCoinsText;
+    case RewardedPurpose::SkipLevel:
+      return skipLevelText;
+    case RewardedPurpose::Reward:
+      break;
+  }
+  return rewardText;
+}
+
+bool HouseAdPanel::Show(HouseAdKind kind, RewardedPurpose purpose, Component& owner) {
   if (IsShowing() || kind == HouseAdKind::None) return false;
   kind_ = kind;
   owner_ = &owner;
   shownSecond_ = -1;
   closeShown_ = false;
   NextCreative();
-  if (kindTxt) kindTxt->SetText(kind == HouseAdKind::Rewarded ? "REWARDED VIDEO" : "AD");
+  if (kindTxt) kindTxt->SetText(KindText(kind, purpose));
   if (closeButton) closeButton->gameObject().SetActive(false);
   if (skipButton) skipButton->gameObject().SetActive(kind == HouseAdKind::Rewarded);
   if (full) full->SetActive(true);

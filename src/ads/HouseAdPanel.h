@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/HouseAdKind.h"
+#include "ads/RewardedPurpose.h"
 #include "engine/object/Component.h"
 #include "engine/object/Instance.h"
 #include "engine/object/ObjectRef.h"
@@ -18,10 +19,13 @@ class HouseAdPanel : public engine::Component, public engine::HasInstance<HouseA
   engine::ObjectRef banner, full, creatives;  ///< creatives: one child per picture, shown in turn
   engine::Ref<engine::UiText> countdownTxt, kindTxt;
   engine::Ref<engine::UiButton> closeButton, skipButton;
+  /// What the corner label says: an interstitial, and a rewarded video by what it pays for.
+  std::string adText = "AD", rewardText = "REWARD", secondChanceText = "REWARD: A SECOND CHANCE",
+              freeCoinsText = "REWARD: FREE COINS", skipLevelText = "REWARD: ON TO THE NEXT LEVEL";
 
   /// Shows a full-screen ad for `owner` (a component implementing IHouseAdControls); false when the
   /// panel already shows one.
-  bool Show(HouseAdKind kind, engine::Component& owner);
+  bool Show(HouseAdKind kind, RewardedPurpose purpose, engine::Component& owner);
   void Hide();
   /// The seconds left (shown whole) and whether the close button is offered yet.
   void ShowCountdown(float secondsLeft, bool canClose);
@@ -37,6 +41,7 @@ class HouseAdPanel : public engine::Component, public engine::HasInstance<HouseA
 
  private:
   void NextCreative();
+  const std::string& KindText(HouseAdKind kind, RewardedPurpose purpose) const;
   HouseAdKind kind_ = HouseAdKind::None;
   engine::Ref<engine::Component> owner_;
   int creative_ = -1, shownSecond_ = -1;

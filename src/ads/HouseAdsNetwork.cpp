@@ -92,7 +92,8 @@ void HouseAdsNetwork::Update() {
   if (showing_ != HouseAdKind::None) UpdateShowing(dt);
 }
 
-void HouseAdsNetwork::StartShowing(HouseAdKind kind, float seconds, Component& listener) {
+void HouseAdsNetwork::StartShowing(HouseAdKind kind, RewardedPurpose purpose, float seconds,
+                                   Component& listener) {
   showing_ = kind;
   showListener_ = &listener;
   left_ = seconds;
@@ -101,7 +102,7 @@ void HouseAdsNetwork::StartShowing(HouseAdKind kind, float seconds, Component& l
   closeOffered_ = false;
   pausedTimeScale_ = Time::timeScale();
   Time::SetTimeScale(0);  // the game waits behind the ad
-  if (HouseAdPanel::Instance) HouseAdPanel::Instance->Show(kind, *this);
+  if (HouseAdPanel::Instance) HouseAdPanel::Instance->Show(kind, purpose, *this);
   UpdateShowing(0);
 }
 
@@ -109,12 +110,13 @@ bool HouseAdsNetwork::ShowInterstitial(Component& listener) {
   if (!interstitial_.loaded || IsShowing() || (HouseAdPanel::Instance && HouseAdPanel::Instance->IsShowing()))
     return false;
   interstitial_.loaded = false;
-  StartShowing(HouseAdKind::Interstitial, AdsSettings::Current().interstitialSeconds, listener);
+  StartShowing(HouseAdKind::Interstitial, RewardedPurpose::Reward, AdsSettings::Current().interstitialSeconds,
+               listener);
   if (auto* l = Hears(showListener_)) l->OnInterstitialOpened();
   return true;
 }
 
-bool HouseAdsNetwork::ShowRewarded(Component& listener) {
+bool HouseAdsNetwork::ShowRewarded(Component& listener, RewardedPurpose purpose) {
   if (!rewarded_.loaded || IsShowing() || (HouseAdPanel::Instance && HouseAdPanel::Instance->IsShowing()))
     return false;
   const AdsSettings& s = AdsSettings::Current();
@@ -125,7 +127,7 @@ bool HouseAdsNetwork::ShowRewarded(Component& listener) {
   }
   const bool skips = Take(s.skip, skipCarry_);
   planned_ = skips ? WatchAdResult::Skipped : WatchAdResult::Finished;
-  StartShowing(HouseAdKind::Rewarded, s.videoSeconds, listener);
+  StartShowing(HouseAdKind::Rewarded, purpose, s.videoSeconds, listener);
   if (skips) endAt_ = s.videoSeconds / 2;
   if (auto* l = Hears(showListener_)) l->OnRewardedOpened();
   return true;

@@ -21,7 +21,7 @@ class HouseAdsNetwork : public engine::Component, public IAdNetworkSdk, public I
   bool ShowInterstitial(engine::Component& listener) override;
   void LoadRewarded(engine::Component& listener) override;
   bool IsRewardedLoaded() const override { return rewarded_.loaded; }
-  bool ShowRewarded(engine::Component& listener) override;
+  bool ShowRewarded(engine::Component& listener, RewardedPurpose purpose) override;
   bool IsShowing() const override { return showing_ != HouseAdKind::None; }
   void LoadNative(engine::Component& listener) override;
 
@@ -43,7 +43,7 @@ class HouseAdsNetwork : public engine::Component, public IAdNetworkSdk, public I
   };
   void Request(Slot& slot, engine::Component& listener);
   void ArriveIfDue(Slot& slot, float dt, void (*report)(Slot&, bool filled));
-  void StartShowing(HouseAdKind kind, float seconds, engine::Component& listener);
+  void StartShowing(HouseAdKind kind, RewardedPurpose purpose, float seconds, engine::Component& listener);
   void UpdateShowing(float dt);
   void EndShowing(WatchAdResult result);
   /// True for `share` of the calls, spread evenly (0.5: every second call), so runs repeat exactly.

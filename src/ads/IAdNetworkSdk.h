@@ -1,6 +1,7 @@
 #pragma once
 // The calls a controller makes into its ad network's SDK. The listener is a component implementing
 // IAdSdkListener; the SDK keeps it as a reference and reports to it later.
+#include "ads/RewardedPurpose.h"
 #include "engine/object/Component.h"
 
 class IAdNetworkSdk {
@@ -17,8 +18,9 @@ class IAdNetworkSdk {
   virtual bool ShowInterstitial(engine::Component& listener) = 0;
   virtual void LoadRewarded(engine::Component& listener) = 0;
   virtual bool IsRewardedLoaded() const = 0;
-  /// Shows the loaded video: false when none is loaded; otherwise OnRewardedEnded follows once.
-  virtual bool ShowRewarded(engine::Component& listener) = 0;
+  /// Shows the loaded video, telling what it pays for: false when none is loaded; otherwise
+  /// OnRewardedEnded follows once.
+  virtual bool ShowRewarded(engine::Component& listener, RewardedPurpose purpose) = 0;
   virtual bool IsShowing() const = 0;
   virtual void LoadNative(engine::Component& listener) = 0;
 };

@@ -76,12 +76,12 @@ void VideoAdsNetwork::OnInterstitialClosed() {
   if (IAdNetworkSdk* sdk = Sdk()) sdk->LoadInterstitial(*this);
 }
 
-bool VideoAdsNetwork::ShowRewardedAd() {
+bool VideoAdsNetwork::ShowRewardedAd(RewardedPurpose purpose) {
   if (!allowWatch || !isRewardedAdReadyTemp) return false;
   IAdNetworkSdk* sdk = Sdk();
   if (sdk && sdk->IsShowing()) return false;
   allowWatch = false;
-  if (sdk) sdk->ShowRewarded(*this);
+  if (sdk) sdk->ShowRewarded(*this, purpose);
   return true;
 }
 

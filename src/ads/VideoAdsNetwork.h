@@ -29,8 +29,8 @@ class VideoAdsNetwork : public engine::Component,
   bool ForceShowNormalAd();
   bool isRewardedAdReady() const { return isRewardedAdReadyTemp; }
   /// Shows the loaded rewarded video unless one is showing; false when nothing could show.
-  bool ShowRewardedAd();
-  bool ShowRewardVideo() { return ShowRewardedAd(); }
+  bool ShowRewardedAd(RewardedPurpose purpose = RewardedPurpose::Reward);
+  bool ShowRewardVideo(RewardedPurpose purpose = RewardedPurpose::Reward) { return ShowRewardedAd(purpose); }
 
   /// The result event: one listener (a component implementing IVideoAdResultListener) at a time.
   void SetResultListener(engine::Component* listener) { resultListener_ = listener; }

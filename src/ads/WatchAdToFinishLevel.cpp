@@ -40,8 +40,7 @@ void WatchAdToFinishLevel::Update() {
 void WatchAdToFinishLevel::WatchAd() {
   if (!AdsManager::Instance || !AdsManager::Instance->isRewardedAdReady()) return;
   if (!LevelManager::Exists(GlobalValue::levelPlaying + 1)) return;
-  AdsManager::AddAdResultListener(*this);
-  AdsManager::Instance->ShowRewardedAds();
+  AdsManager::Instance->ShowRewardedAds(*this, RewardedPurpose::SkipLevel);
 }
 
 void WatchAdToFinishLevel::AdsManager_AdResult(bool isSuccess, int rewarded) {

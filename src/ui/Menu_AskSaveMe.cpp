@@ -96,8 +96,7 @@ void Menu_AskSaveMe::WatchVideoAd() {
   if (GameManager::Instance->isWatchingAd || !AdsManager::Instance->isRewardedAdReady()) return;
   GameManager::Instance->isWatchingAd = true;
   SoundManager::Click();
-  AdsManager::AddAdResultListener(*this);
-  AdsManager::Instance->ShowRewardedAds();
+  AdsManager::Instance->ShowRewardedAds(*this, RewardedPurpose::SecondChance);
   AdsManager::Instance->ResetCounter();
 }
 

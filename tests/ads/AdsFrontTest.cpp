@@ -44,8 +44,10 @@ class ScriptedSdk : public Component, public IAdNetworkSdk {
     Hear(l)->OnRewardedLoaded();
   }
   bool IsRewardedLoaded() const override { return rewardedLoaded; }
-  bool ShowRewarded(Component& l) override {
+  RewardedPurpose shownFor = RewardedPurpose::Reward;
+  bool ShowRewarded(Component& l, RewardedPurpose purpose) override {
     videoListener = &l;
+    shownFor = purpose;
     return true;
   }
   bool IsShowing() const override { return bool(videoListener); }
@@ -206,6 +208,29 @@ TEST_F(AdsFrontTest, ARequestThirtySecondsAfterTheLastWaitsSixtyMore) {
   for (int i = 0; i < 30; ++i) StepWorld(1.0f);
   Time::SetTimeScale(1);
   EXPECT_NEAR(ads->TimeWaitingNextWatch(), 60, 1e-3);
+}
+
+TEST_F(AdsFrontTest, TheShopsFreeCoinsWaitOutThePacingAndPayOnlyAWatchedVideo) {
+  // What the shop's free-coins row does: offer while a video is ready and the wait is over, and pay
+  // the reported amount on success.
+  int coins = 0;
+  auto offered = [&] { return ads->isRewardedAdReady() && ads->TimeWaitingNextWatch() <= 0; };
+  auto watch = [&](WatchAdResult ending) {
+    requester->heard.clear();
+    ads->ShowRewardedAds(*requester, RewardedPurpose::FreeCoins);
+    EXPECT_EQ(videoSdk->shownFor, RewardedPurpose::FreeCoins) << "the video says what it pays for";
+    videoSdk->EndVideo(ending);
+    ASSERT_EQ(requester->heard.size(), 1u);
+    if (requester->heard[0].first) coins += requester->heard[0].second;
+  };
+  ASSERT_TRUE(offered());
+  watch(WatchAdResult::Finished);
+  EXPECT_EQ(coins, 5);
+  EXPECT_FALSE(offered()) << "the next one waits";
+  for (int i = 0; i < 91; ++i) StepWorld(1.0f);
+  ASSERT_TRUE(offered());
+  watch(WatchAdResult::Skipped);
+  EXPECT_EQ(coins, 5) << "a skipped video pays nothing";
 }
 
 TEST_F(AdsFrontTest, WithAdsOffNothingShowsAndNothingIsEverPaid) {

@@ -61,6 +61,7 @@ class HouseAdsNetworkTest : public testing_support::WorldTest {
     for (const char* name : {"Worlds", "Foes", "Shop"}) scene().CreateObject(name, &creatives);
     panel->creatives = &creatives;
     panel->countdownTxt = &scene().CreateObject("Seconds", &full).AddComponent<UiText>();
+    panel->kindTxt = &scene().CreateObject("Kind", &full).AddComponent<UiText>();
     panel->closeButton = &scene().CreateObject("Close", &full).AddComponent<UiButton>();
     panel->skipButton = &scene().CreateObject("Skip", &full).AddComponent<UiButton>();
     StepWorld();
@@ -110,13 +111,13 @@ TEST_F(HouseAdsNetworkTest, AdsArriveAfterTheLoadDelayInRealTimeAsOftenAsTheFill
 
 TEST_F(HouseAdsNetworkTest, AVideoWatchedToTheEndHoldsTheGameAndCountsDownInRealTime) {
   LoadVideo();
-  ASSERT_TRUE(network->ShowRewarded(*listener));
+  ASSERT_TRUE(network->ShowRewarded(*listener, RewardedPurpose::Reward));
   EXPECT_EQ(Time::timeScale(), 0) << "the game waits behind the ad";
   EXPECT_TRUE(panel->gameObject().FindChild("Full")->activeSelf());
   EXPECT_TRUE(Shows("Skip"));
   EXPECT_FALSE(Shows("Close")) << "a rewarded video has no close button, only the skip";
   EXPECT_EQ(panel->countdownTxt->text, "4");
-  EXPECT_FALSE(network->ShowRewarded(*listener)) << "one ad at a time";
+  EXPECT_FALSE(network->ShowRewarded(*listener, RewardedPurpose::Reward)) << "one ad at a time";
   Seconds(1.5f);
   EXPECT_EQ(panel->countdownTxt->text, "3");
   Seconds(2.6f);
@@ -145,7 +146,7 @@ TEST_F(HouseAdsNetworkTest, EachWayAVideoEndsIsReported) {
     settings.skip = c.skip;
     Use(settings);
     LoadVideo();
-    ASSERT_TRUE(network->ShowRewarded(*listener));
+    ASSERT_TRUE(network->ShowRewarded(*listener, RewardedPurpose::Reward));
     Seconds(c.afterSeconds);
     if (c.playerSkips) panel->Skip();
     EXPECT_EQ(listener->Last(), c.heard);
@@ -183,11 +184,31 @@ TEST_F(HouseAdsNetworkTest, ThePicturesShowInTurn) {
   std::vector<std::string> shown;
   for (int i = 0; i < 4; ++i) {
     LoadVideo();
-    network->ShowRewarded(*listener);
+    network->ShowRewarded(*listener, RewardedPurpose::Reward);
     shown.push_back(panel->CreativeShown());
     panel->Skip();
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"Worlds", "Foes", "Shop", "Worlds"}));
+}
+
+TEST_F(HouseAdsNetworkTest, TheAdSaysWhatItPaysFor) {
+  const struct {
+    RewardedPurpose purpose;
+    const char* says;
+  } cases[] = {{RewardedPurpose::SecondChance, "REWARD: A SECOND CHANCE"},
+               {RewardedPurpose::FreeCoins, "REWARD: FREE COINS"},
+               {RewardedPurpose::SkipLevel, "REWARD: ON TO THE NEXT LEVEL"},
+               {RewardedPurpose::Reward, "REWARD"}};
+  for (const auto& c : cases) {
+    LoadVideo();
+    ASSERT_TRUE(network->ShowRewarded(*listener, c.purpose));
+    EXPECT_EQ(panel->kindTxt->text, c.says);
+    panel->Skip();
+  }
+  network->LoadInterstitial(*listener);
+  Seconds(1.1f);
+  ASSERT_TRUE(network->ShowInterstitial(*listener));
+  EXPECT_EQ(panel->kindTxt->text, "AD");
 }
 
 TEST_F(HouseAdsNetworkTest, WithAdsOffNothingLoads) {
@@ -197,7 +218,7 @@ TEST_F(HouseAdsNetworkTest, WithAdsOffNothingLoads) {
   network->LoadInterstitial(*listener);
   Seconds(2);
   EXPECT_FALSE(network->IsRewardedLoaded() || network->IsInterstitialLoaded());
-  EXPECT_FALSE(network->ShowRewarded(*listener));
+  EXPECT_FALSE(network->ShowRewarded(*listener, RewardedPurpose::Reward));
 }
 
 INKBLADE_COMPONENT(ads_test::HouseListener)

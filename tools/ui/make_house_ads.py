@@ -56,7 +56,7 @@ def full_screen():
     return obj("Full", stretch(), image(color=SHADE), children=[
         obj("Card", at((0.5, 0.5), (0, 0), CARD), image("ui_panel"), children=[
             creatives(),
-            label("Kind", "AD", 24, at((0, 1), (28, -26), (320, 32), (0, 0.5)), INK, "Left", bold=True),
+            label("Kind", "AD", 24, at((0, 1), (28, -26), (600, 32), (0, 0.5)), INK, "Left", bold=True),
             obj("Countdown", at((1, 1), (-40, -30), (52, 52)), image("ui_buttons:button_blank", GOLD), children=[
                 label("Seconds", "5", 28, stretch(), INK, bold=True)]),
             button("Close", "Close", [call("Close", "HouseAd")], (0, -240), (240, 56), first=True, back=True),
