@@ -110,6 +110,11 @@ TEST(AdsInLevelTest, ARewardedSecondChanceContinuesWithThreeLives) {
   ASSERT_TRUE(HouseAdPanel::Instance->IsShowing());
   EXPECT_EQ(Time::timeScale(), 0);
   Seconds(2);
+  WorldRenderer::Render();
+  UiRenderer::Render();
+  const auto picture = testing_support::TempDir("second-chance-picture") / "video.png";
+  EXPECT_TRUE(Graphics::SaveScreenshot(picture));
+  std::printf("the video in %s\n", picture.c_str());
   EXPECT_EQ(GameManager::Instance->State, GameState::Waiting) << "the offer waits for the video";
   Seconds(3.5f);  // the video ends
   EXPECT_FALSE(HouseAdPanel::Instance->IsShowing());
