@@ -50,10 +50,10 @@ using Actions = GameplayControl::PlayerControlActions;
 const ActionRow kActionTable[] = {
     {"Melee", "<Keyboard>/j", "<Gamepad>/buttonWest", &Actions::Melee},
     {"Jump", "<Keyboard>/space", "<Gamepad>/buttonSouth", &Actions::Jump},
-    {"Dash", "<Keyboard>/l", "", &Actions::Dash},
+    {"Dash", "<Keyboard>/l", "<Gamepad>/rightShoulder", &Actions::Dash},
     {"Throw", "<Keyboard>/k", "<Gamepad>/buttonNorth", &Actions::Throw},
-    {"Hide", "<Keyboard>/h", "", &Actions::Hide},
-    {"Power Skill", "<Keyboard>/p", "", &Actions::PowerSkill},
+    {"Hide", "<Keyboard>/h", "<Gamepad>/leftShoulder", &Actions::Hide},
+    {"Power Skill", "<Keyboard>/p", "<Gamepad>/rightTrigger", &Actions::PowerSkill},
     {"D Left", "<Keyboard>/a", "<Gamepad>/leftStick/left", &Actions::DLeft},
     {"D Right", "<Keyboard>/d", "<Gamepad>/leftStick/right", &Actions::DRight},
     {"D Up", "<Keyboard>/w", "", &Actions::DUp},
