@@ -111,12 +111,16 @@ TEST_F(GameplayControlTest, EveryKeyAndPadButtonStartsOnlyItsOwnAction) {
         engine::Input::InjectGamepadAxis(SDL_CONTROLLER_AXIS_LEFTX, -1);
       else if (control->pad == engine::GamepadControl::LeftStickRight)
         engine::Input::InjectGamepadAxis(SDL_CONTROLLER_AXIS_LEFTX, 1);
+      else if (control->pad == engine::GamepadControl::RightTrigger)
+        engine::Input::InjectGamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
       else {
         const SDL_GameControllerButton button =
             control->pad == engine::GamepadControl::ButtonWest    ? SDL_CONTROLLER_BUTTON_X
             : control->pad == engine::GamepadControl::ButtonSouth ? SDL_CONTROLLER_BUTTON_A
-            : control->pad == engine::GamepadControl::ButtonNorth ? SDL_CONTROLLER_BUTTON_Y
-                                                                  : SDL_CONTROLLER_BUTTON_START;
+            : control->pad == engine::GamepadControl::ButtonNorth   ? SDL_CONTROLLER_BUTTON_Y
+            : control->pad == engine::GamepadControl::LeftShoulder  ? SDL_CONTROLLER_BUTTON_LEFTSHOULDER
+            : control->pad == engine::GamepadControl::RightShoulder ? SDL_CONTROLLER_BUTTON_RIGHTSHOULDER
+                                                                    : SDL_CONTROLLER_BUTTON_START;
         engine::Input::InjectGamepadButton(button, true);
       }
       engine::ActionMap::DispatchAll();
