@@ -138,7 +138,7 @@ def hud():
                       obj("Count", at((1, 0), (-8, 12), (40, 24), (1, 0.5)), text("0", 20, INK, "Right"))],
             active=False),
         # Ends the hiding: where the hide button is, shown only while the other touch buttons are hidden.
-        obj("HideOff", rect((1, 0), (1, 0), (-324, 385), (84, 84)), image("ui_buttons:button_blank"),
+        obj("HideOff", rect((0, 0), (0, 0), (56, 350), (76, 76)), image("ui_buttons:button_blank"),
             {"type": "OnScreenButton", "downOperation": "SkillActionHideOff"},
             children=[obj("Label", stretch(), text("H", 30, WHITE))], active=False),
     ])
