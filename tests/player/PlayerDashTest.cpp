@@ -5,6 +5,7 @@
 #include "AttackScene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
+#include "ui/DashEnergyBar.h"
 
 using namespace engine;
 using namespace player_test;
@@ -176,6 +177,29 @@ TEST_F(PlayerDashTest, DamagesWhatLiesOnItsPathEveryFrameItStaysThereAndShakesTh
   EXPECT_EQ(beyond.hits, 0) << "past the dash's end";
   auto* shake = Camera::main()->gameObject().GetComponent<CameraShake>();
   ASSERT_NE(shake, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerDashTest, TheHudShowsTheEnergyLeftOnlyWhileTheDashUsesIt) {
+  Floor();
+  Player& p = Dasher({0, 0.5f}, [](Player& pl) { pl.unlimitedDogge = false; });
+  auto& bar = scene().CreateObject("DashEnergy");
+  auto& fill = scene().CreateObject("Fill", &bar);
+  auto& hud = bar.AddComponent<DashEnergyBar>();
+  hud.bar = &bar;
+  hud.fill = &fill;
+  hud.player = &p;
+  Frame(dt);
+  EXPECT_TRUE(bar.activeSelf());
+  p.Dogge(false);
+  RunFor(0.5f);
+  EXPECT_NEAR(fill.localScale().x, 0.965f, 0.002f);
+  p.unlimitedDogge = true;
+  Frame(dt);
+  EXPECT_FALSE(bar.activeSelf());
 }
 
 }  // namespace

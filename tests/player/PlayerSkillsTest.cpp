@@ -5,6 +5,7 @@
 #include "AttackScene.h"
 #include "player/HidingStoneObj.h"
 #include "player/SkillActionBackground.h"
+#include "ui/GodActiveUI.h"
 
 using namespace engine;
 using namespace player_test;
@@ -31,7 +32,9 @@ TEST_P(SkillARefused, WhileHidingOrBehindTheShield) {
   Floor();
   Player& p = MakePlayer({0, 0.5f}, [&](Player& pl) { pl.skillHideObject = Stone(); });
   Frame(dt);
-  if (c.hiding) ASSERT_TRUE(p.BeginSkillHide());
+  if (c.hiding) {
+    ASSERT_TRUE(p.BeginSkillHide());
+  }
   p.UseShield(c.shield);
   EXPECT_FALSE(p.BeginSkillA());
   EXPECT_FALSE(p.isSkillAWorking);
@@ -181,6 +184,23 @@ TEST_F(PlayerSkillsTest, ATeleportFadesOutMovesWaitsAndFadesInIgnoringInput) {
   const float fadeIn = RunUntil([&] { return p.isPlaying(); }, 2);
   EXPECT_NEAR(fadeIn, 1.f / 3, 3 * dt);
   EXPECT_FLOAT_EQ(Alpha(p), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerSkillsTest, TheGodButtonSpendsOneStoredChargeOnGodModeAndNoneWhileItIsOn) {
+  Floor();
+  Player& p = MakePlayer({0, 0.5f});
+  game->Player = &p;
+  auto& god = scene().CreateObject("GUI").AddComponent<GodActiveUI>();
+  GlobalValue::SetStoreGod(2);
+  god.Active();
+  EXPECT_TRUE(p.GodMode);
+  EXPECT_EQ(GlobalValue::storeGod(), 1);
+  god.Active();
+  EXPECT_EQ(GlobalValue::storeGod(), 1) << "god mode is on already";
 }
 
 }  // namespace
