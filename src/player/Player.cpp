@@ -157,6 +157,7 @@ void Player::Start() {
   playerLayer_ = LayerNamed("Player");
   ignoreAllLayer_ = LayerNamed("IgnoreAll");
   platformLayer_ = LayerNamed("Platform");
+  hidingZoneLayer_ = Layers::NameToLayer("HidingZone");
   StartGodSound();
 }
 

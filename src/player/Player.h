@@ -3,7 +3,8 @@
 // jumps given as heights and a time, a variable jump height, air jumps, wall slides and wall jumps, heavy
 // landings after long falls, short forced stands, head bumps that break blocks. The Controller2D on the
 // same object does the collision work; the camera is driven after every move. Health, damage, the
-// shield, death, respawn and the player's contacts live in PlayerHealth.cpp.
+// shield, death, respawn and the player's contacts live in PlayerHealth.cpp; the dash in PlayerDash.cpp;
+// skill A, hiding, god mode, speed boosts, triple darts and the teleport in PlayerSkills.cpp.
 //
 // Each frame: Update computes the velocity, LateUpdate moves the character through its controller.
 #include <optional>
@@ -209,10 +210,10 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   void StopDogge();
 
   // --- skills and power-ups (PlayerSkills.cpp) --------------------------------------------------
-  /// Skill A: false when refused (already running, hiding, or behind the shield).
+  /// Skill A: false when refused (already running, hiding, behind the shield, or not playing).
   bool BeginSkillA();
   bool BeginSkillB();
-  /// Turns into the hiding stone: false when refused (skill A, already hiding, or behind the shield).
+  /// Turns into the hiding stone: false when refused (skill A, already hiding, the shield, not playing).
   bool BeginSkillHide();
   void HidingOff();
   void SkillHidingEnd();
@@ -300,6 +301,7 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
 
   // Skills (PlayerSkills.cpp).
   static void DeclareSkills(engine::TypeBuilder<Player>& t);
+  bool SkillsRefused() const;
   void StartGodSound();
   engine::Task SkillASequence();
   engine::Task GodModeSequence();
@@ -345,5 +347,5 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   int health_ = 0;
   bool reportedMissingWallPoints_ = false;
   AnimIds animIds_;
-  std::optional<int> playerLayer_, ignoreAllLayer_, platformLayer_;  // found at the start
+  std::optional<int> playerLayer_, ignoreAllLayer_, platformLayer_, hidingZoneLayer_;  // found at the start
 };

@@ -3,7 +3,6 @@
 // seconds, at a wall ahead, or when the energy bar is empty; every way out refills the air jumps.
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
-#include "engine/base/Layers.h"
 #include "engine/base/Time.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/Physics.h"
@@ -67,8 +66,8 @@ void Player::Dogge(bool /*isDoublePress*/) {
     timeToWallUnstick = 0;
     Invoke("AllowCheckWall", kWallLeaveRecheck);
   }
-  static const std::optional<int> hidingZone = Layers::NameToLayer("HidingZone");
-  if (hidingZone && playerLayer_ && gameObject().layer() == *hidingZone) gameObject().SetLayer(*playerLayer_);
+  if (hidingZoneLayer_ && playerLayer_ && gameObject().layer() == *hidingZoneLayer_)
+    gameObject().SetLayer(*playerLayer_);
   if (ghostSprite) ghostSprite->SetOn(useDoggeGhostFX);
   // Not cancelled by an earlier end: a second dash started before it fires is cut short.
   StartCoroutine(StopDoggeLater());

@@ -56,8 +56,13 @@ void Player::DeclareSkills(TypeBuilder<Player>& t) {
 
 // --- skill A ------------------------------------------------------------------------------------
 
+// Not while dead or held by the level either: a skill started then would outlast the death.
+bool Player::SkillsRefused() const {
+  return !isPlaying_ || isSkillAWorking || isSkillHidingWorking || isUsingShield;
+}
+
 bool Player::BeginSkillA() {
-  if (isSkillAWorking || isSkillHidingWorking || isUsingShield) return false;
+  if (SkillsRefused()) return false;
   StartCoroutine(SkillASequence());
   return true;
 }
@@ -98,7 +103,7 @@ void Player::AnimSkillActionA() {
 // --- hiding -------------------------------------------------------------------------------------
 
 bool Player::BeginSkillHide() {
-  if (isSkillAWorking || isSkillHidingWorking || isUsingShield) return false;
+  if (SkillsRefused()) return false;
   if (!skillHideObject) {
     Log::Error("Player on '" + gameObject().Path() + "': field 'skillHideObject' is empty; no hiding");
     return false;

@@ -22,12 +22,12 @@ class PlayerSkillsTest : public AttackSceneTest {
 
 struct RefusalCase {
   const char* name;
-  bool hiding, shield;
+  bool hiding, shield, dead;
 };
 
 class SkillARefused : public PlayerSkillsTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(SkillARefused, WhileHidingOrBehindTheShield) {
+TEST_P(SkillARefused, WhileHidingBehindTheShieldOrDead) {
   const RefusalCase& c = GetParam();
   Floor();
   Player& p = MakePlayer({0, 0.5f}, [&](Player& pl) { pl.skillHideObject = Stone(); });
@@ -36,13 +36,16 @@ TEST_P(SkillARefused, WhileHidingOrBehindTheShield) {
     ASSERT_TRUE(p.BeginSkillHide());
   }
   p.UseShield(c.shield);
+  if (c.dead) p.Kill();
   EXPECT_FALSE(p.BeginSkillA());
   EXPECT_FALSE(p.isSkillAWorking);
   EXPECT_FALSE(p.BeginSkillHide()) << "hiding is refused as well";
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SkillARefused,
-                         ::testing::Values(RefusalCase{"Hiding", true, false}, RefusalCase{"Shield", false, true}),
+                         ::testing::Values(RefusalCase{"Hiding", true, false, false},
+                                           RefusalCase{"Shield", false, true, false},
+                                           RefusalCase{"Dead", false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerSkillsTest, SkillAHoldsTheCharacterInTheAirUnhurtThenLetsItFall) {
