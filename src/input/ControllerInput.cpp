@@ -19,43 +19,6 @@ namespace {
   return GameManager::Instance ? GameManager::Instance->Player.get() : nullptr;
 }
 
-// The skills and hiding come to the player later. Until it declares an operation, the call goes out as
-// a named message to the player's object (so a published operation answers), and a skill counts as
-// started when anything answered. Once the player declares it, it is called directly and its own answer
-// is returned. The player type is a template parameter so the missing operations are not an error.
-template <class P>
-bool Answered(P& player, std::string_view operation) {
-  return player.gameObject().SendMessage(operation) > 0;
-}
-template <class P>
-bool BeginSkillA(P& player) {
-  if constexpr (requires { player.BeginSkillA(); })
-    return player.BeginSkillA();
-  else
-    return Answered(player, "BeginSkillA");
-}
-template <class P>
-bool BeginSkillB(P& player) {
-  if constexpr (requires { player.BeginSkillB(); })
-    return player.BeginSkillB();
-  else
-    return Answered(player, "BeginSkillB");
-}
-template <class P>
-bool BeginSkillHide(P& player) {
-  if constexpr (requires { player.BeginSkillHide(); })
-    return player.BeginSkillHide();
-  else
-    return Answered(player, "BeginSkillHide");
-}
-template <class P>
-void HidingOff(P& player) {
-  if constexpr (requires { player.HidingOff(); })
-    player.HidingOff();
-  else
-    Answered(player, "HidingOff");
-}
-
 void Show(const engine::ObjectRef& object, bool show) {
   if (object && object->activeSelf() != show) object->SetActive(show);
 }
@@ -131,7 +94,10 @@ void ControllerInput::SubscribeActions() {
   onWith(map.Block(), ActionPhase::Started, &ControllerInput::UseShield, true);
   onWith(map.Block(), ActionPhase::Canceled, &ControllerInput::UseShield, false);
   on(map.Pause(), ActionPhase::Started, &ControllerInput::TogglePause);
-  // "Dash", "Hide" and "Power Skill" belong to their cooldown buttons; "D Up" to nobody.
+  on(map.Dash(), ActionPhase::Started, &ControllerInput::Dogge);
+  on(map.PowerSkill(), ActionPhase::Started, &ControllerInput::SkillActionAByName);
+  on(map.Hide(), ActionPhase::Started, &ControllerInput::ToggleHiding);
+  // "D Up" belongs to nobody.
 }
 
 void ControllerInput::OnEnable() {
@@ -290,21 +256,29 @@ void ControllerInput::NoHoldingNormalBullet() {
 
 bool ControllerInput::SkillActionA() {
   ::Player* player = ManagerPlayer();
-  return player && BeginSkillA(*player);
+  return player && player->BeginSkillA();
 }
 
 bool ControllerInput::SkillActionB() {
   ::Player* player = ManagerPlayer();
-  return player && BeginSkillB(*player);
+  return player && player->BeginSkillB();
 }
 
 bool ControllerInput::SkillActionHide() {
   ::Player* player = ManagerPlayer();
-  return player && BeginSkillHide(*player);
+  return player && player->BeginSkillHide();
+}
+
+void ControllerInput::ToggleHiding() {
+  ::Player* player = ManagerPlayer();
+  if (player && player->isSkillHidingWorking)
+    player->HidingOff();
+  else
+    SkillActionHide();
 }
 
 void ControllerInput::SkillActionHideOff() {
-  if (::Player* player = ManagerPlayer()) HidingOff(*player);
+  if (::Player* player = ManagerPlayer()) player->HidingOff();
 }
 
 // ---- interface ----

@@ -90,6 +90,8 @@ class ControllerInput : public engine::Component,
   bool SkillActionB();
   bool SkillActionHide();
   void SkillActionHideOff();
+  /// The hide key: hides, or ends the hiding.
+  void ToggleHiding();
 
   // --- interface -----------------------------------------------------------------------------------
   /// During a dialogue, tells the talk zone to show the next line.

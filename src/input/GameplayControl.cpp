@@ -12,10 +12,10 @@ const char* const GameplayControl::kDefinitionText = R"json({
     "actions": [
       {"name": "Melee", "type": "Button", "bindings": ["<Keyboard>/j", "<Gamepad>/buttonWest"]},
       {"name": "Jump", "type": "Button", "bindings": ["<Keyboard>/space", "<Gamepad>/buttonSouth"]},
-      {"name": "Dash", "type": "Button", "bindings": ["<Keyboard>/l"]},
+      {"name": "Dash", "type": "Button", "bindings": ["<Keyboard>/l", "<Gamepad>/rightShoulder"]},
       {"name": "Throw", "type": "Button", "bindings": ["<Keyboard>/k", "<Gamepad>/buttonNorth"]},
-      {"name": "Hide", "type": "Button", "bindings": ["<Keyboard>/h"]},
-      {"name": "Power Skill", "type": "Button", "bindings": ["<Keyboard>/p"]},
+      {"name": "Hide", "type": "Button", "bindings": ["<Keyboard>/h", "<Gamepad>/leftShoulder"]},
+      {"name": "Power Skill", "type": "Button", "bindings": ["<Keyboard>/p", "<Gamepad>/rightTrigger"]},
       {"name": "D Left", "type": "Button", "bindings": ["<Keyboard>/a", "<Gamepad>/leftStick/left"]},
       {"name": "D Right", "type": "Button", "bindings": ["<Keyboard>/d", "<Gamepad>/leftStick/right"]},
       {"name": "D Up", "type": "Button", "bindings": ["<Keyboard>/w"]},

@@ -22,11 +22,6 @@ using namespace engine;
 
 namespace {
 
-[[maybe_unused]] const bool kDoggeTypeNames =
-    DeclareEnum<DoggeType>({{"OverObject", DoggeType::OverObject}, {"HitObject", DoggeType::HitObject}});
-[[maybe_unused]] const bool kGodObstacleNames =
-    DeclareEnum<GodObstacles>({{"Through", GodObstacles::Through}, {"GetKill", GodObstacles::GetKill}});
-
 constexpr float kWallProbeLength = 0.5f;
 constexpr float kHeadProbeLength = 0.5f;
 constexpr float kReleaseRecheckDelay = 0.2f;
@@ -100,13 +95,9 @@ void Player::Declare(TypeBuilder<Player>& t) {
   t.Field("imageCharacterSprite", &Player::imageCharacterSprite);
   t.Field("godBlinkColor", &Player::godBlinkColor);
 
-  t.Field("GodMode", &Player::GodMode);
-  t.Field("godObstacles", &Player::godObstacles);
-  t.Field("godmodeDamage", &Player::godmodeDamage);
-  t.Field("godDamageRate", &Player::godDamageRate);
-  t.Field("doggeType", &Player::doggeType);
-  t.Field("doggeHitLayer", &Player::doggeHitLayer);
   DeclareAttacks(t);
+  DeclareSkills(t);
+  DeclareDash(t);
 
   t.Op("MoveLeft", &Player::MoveLeft);
   t.Op("MoveRight", &Player::MoveRight);
@@ -118,7 +109,6 @@ void Player::Declare(TypeBuilder<Player>& t) {
   t.Op("MeleeAttack", &Player::MeleeAttack);
   t.Op("RangeAttack", &Player::RangeAttack);
   t.Op("UseShield", &Player::UseShield);
-  t.Op("Dogge", &Player::Dogge);
   t.Op("PausePlayer", &Player::PausePlayer);
   t.Op("Frozen", &Player::Frozen);
   t.Op("Flip", &Player::Flip);
@@ -167,6 +157,8 @@ void Player::Start() {
   playerLayer_ = LayerNamed("Player");
   ignoreAllLayer_ = LayerNamed("IgnoreAll");
   platformLayer_ = LayerNamed("Platform");
+  hidingZoneLayer_ = Layers::NameToLayer("HidingZone");
+  StartGodSound();
 }
 
 bool Player::HeldThisFrame() const {
@@ -617,18 +609,6 @@ void Player::AnimFloat(std::string_view name, float value) {
 
 void Player::AnimTrigger(std::string_view name) {
   if (anim) anim->SetTrigger(std::string(name));
-}
-
-// --- the skills and dash in the frame --------------------------------------------------------------
-// The frame already calls these at their places; they do nothing until those features come in.
-
-void Player::Dogge(bool) {}
-bool Player::DashMotion() {
-  return false;
-}
-void Player::DashDamage() {}
-void Player::RememberDashStart() {
-  lastPosX = gameObject().position().x;
 }
 
 INKBLADE_COMPONENT(Player)

@@ -3,7 +3,8 @@
 // jumps given as heights and a time, a variable jump height, air jumps, wall slides and wall jumps, heavy
 // landings after long falls, short forced stands, head bumps that break blocks. The Controller2D on the
 // same object does the collision work; the camera is driven after every move. Health, damage, the
-// shield, death, respawn and the player's contacts live in PlayerHealth.cpp.
+// shield, death, respawn and the player's contacts live in PlayerHealth.cpp; the dash in PlayerDash.cpp;
+// skill A, hiding, god mode, speed boosts, triple darts and the teleport in PlayerSkills.cpp.
 //
 // Each frame: Update computes the velocity, LateUpdate moves the character through its controller.
 #include <optional>
@@ -21,6 +22,7 @@
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Template.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Effects.h"
 #include "engine/render/SpriteRenderer.h"
@@ -35,6 +37,15 @@ enum class GodObstacles : int {
   Through = 0,  ///< obstacles that kill on touch spare it
   GetKill = 1,  ///< they still kill
 };
+
+/// How god mode shows.
+enum class GodType : int {
+  Blinking = 0,  ///< the character flashes for the whole time
+  FX = 1,        ///< no flashing; an effect of the level data shows it
+};
+
+/// The skill an on-screen skill button starts.
+enum class SkillAction : int { A = 0, B = 1, Hide = 2 };
 
 /// How a dash meets other objects.
 enum class DoggeType : int {
@@ -101,13 +112,39 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   engine::Ref<::MeleeAttack> meleeAttack;  ///< the sword and the darts on the same object, found at the start
   engine::Ref<::RangeAttack> rangeAttack;
 
-  // --- designer-set: skills and dash (their behaviour comes with those features) ----------------
+  // --- designer-set: skills (PlayerSkills.cpp) ---------------------------------------------------
+  Template skillAProjectile = nullptr;  ///< the special shot
+  int skillADamage = 100;
+  int skillAProjectileSpeed = 10;
+  float skillADelay = 1;     ///< seconds between the start and the shot animation
+  float skillADuration = 2;  ///< seconds of the shot animation
+  Clip skillASoundBegin = nullptr, skillASoundAction = nullptr;
+  Template skillHideObject = nullptr;  ///< the hiding stone, carrying a HidingStoneObj
+  float skillHideTimer = 10;           ///< seconds the stone lasts
+  Clip skillHideSound = nullptr;       ///< at the start and at the end of hiding
   bool GodMode = false;
+  GodType godEffectType = GodType::Blinking;
   GodObstacles godObstacles = GodObstacles::Through;
+  float godTimer = 7;          ///< god mode length, seconds
   int godmodeDamage = 50;      ///< dealt to an enemy touching the god-mode player
   float godDamageRate = 0.5f;  ///< least seconds between two such hits
+  Clip godSoundKeep = nullptr;  ///< looped while god mode is on
+
+  // --- designer-set: dash (PlayerDash.cpp) --------------------------------------------------------
+  float speedDogge = 20;  ///< units per second
+  float timeDogge = 0.35f;  ///< seconds
   DoggeType doggeType = DoggeType::OverObject;
   engine::LayerMask doggeHitLayer;  ///< the controller's collisionMask while dashing
+  bool useDoggeGhostFX = true;      ///< the after-image trail while dashing
+  bool doggeCanMakeDamage = true;
+  int doggeDamage = 100;              ///< per hit, every frame a target lies on the dash's path
+  engine::LayerMask doggeTargetLayer;  ///< layers the dash damages
+  bool playEarthQuakeOnHitDogge = true;
+  bool unlimitedDogge = true;  ///< the energy bar is not used up
+  float doggeConsume = 10;     ///< energy per second of dashing
+  float doggePowerBar = 100;   ///< dash energy; it never refills, and a dash needs at least kDashEnergyNeeded
+  Clip soundDogge = nullptr;
+  static constexpr float kDashEnergyNeeded = 5;
 
   // --- run-time state ---------------------------------------------------------------------------
   float gravity = 0, maxJumpVelocity = 0, minJumpVelocity = 0;  ///< derived at the first frame
@@ -132,6 +169,8 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   bool isUsingShield = false;
   bool isHoldNormalBullet = false;
   bool isSkillAWorking = false, isSkillHidingWorking = false;
+  engine::ObjectRef hidingObjTemp;  ///< the live hiding stone
+  float XXspeed = 1, XXtime = 0;    ///< the latest speed boost
   float lastGodDamage = 0;  ///< scaled time of the last god-mode hit, seconds
   engine::Vec2 doggeDirection;
   float lastPosX = 0;
@@ -168,6 +207,23 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   void RangeAttack(bool power);
   void UseShield(bool use);
   void Dogge(bool isDoublePress);
+  void StopDogge();
+
+  // --- skills and power-ups (PlayerSkills.cpp) --------------------------------------------------
+  /// Skill A: false when refused (already running, hiding, behind the shield, or not playing).
+  bool BeginSkillA();
+  bool BeginSkillB();
+  /// Turns into the hiding stone: false when refused (skill A, already hiding, the shield, not playing).
+  bool BeginSkillHide();
+  void HidingOff();
+  void SkillHidingEnd();
+  /// The skill A animation's shot frame.
+  void AnimSkillActionA();
+  void InitGodmode();
+  void SpeedBoost(float Xspeed, float time, bool allowEffect);
+  void SetTripleDarts();
+  /// Fades out, moves to `newPos`, waits `timer` seconds, fades in; input is ignored meanwhile.
+  void Teleport(engine::ObjectRef newPos, float timer);
 
   // --- called by the world ----------------------------------------------------------------------
   /// Sets the velocity to `force` (units per second). A spring push also ends the fall count and refills
@@ -232,10 +288,27 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   static void DeclareAttacks(engine::TypeBuilder<Player>& t);
   void FindAttacks();
 
-  // Places of the dash and skills in the frame; they do nothing until those features come in.
+  // The dash in the frame (PlayerDash.cpp).
+  static void DeclareDash(engine::TypeBuilder<Player>& t);
+  /// The dash's motion at the end of the frame; true when it ended the dash and the frame.
   bool DashMotion();
+  void EndDash(engine::Vec3 newVelocity);
+  engine::Task StopDoggeLater();
+  void StopAtWallAhead();
   void DashDamage();
   void RememberDashStart();
+  bool DashRefused() const;
+
+  // Skills (PlayerSkills.cpp).
+  static void DeclareSkills(engine::TypeBuilder<Player>& t);
+  bool SkillsRefused() const;
+  void StartGodSound();
+  engine::Task SkillASequence();
+  engine::Task GodModeSequence();
+  engine::Task SpeedBoostSequence(bool allowEffect);
+  engine::Task TeleportSequence(engine::ObjectRef newPos, float timer);
+  void SetTintAlpha(engine::Color tint, float alpha);
+  std::vector<engine::RaycastHit2D> dashHits_;  ///< kept between frames so the path cast allocates once
   engine::Vec2 MoveInput() const { return isDogging_ ? doggeDirection : input; }
 
   // Animation parameters, safe without an animator.
@@ -274,5 +347,5 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   int health_ = 0;
   bool reportedMissingWallPoints_ = false;
   AnimIds animIds_;
-  std::optional<int> playerLayer_, ignoreAllLayer_, platformLayer_;  // found at the start
+  std::optional<int> playerLayer_, ignoreAllLayer_, platformLayer_, hidingZoneLayer_;  // found at the start
 };

@@ -115,6 +115,9 @@ void Player::Kill() {
   wallRide_.Leave();  // no longer riding a wall: the wall check stops with the death
   StopAllCoroutines();
   ForceStandingCoDo = {};
+  // The stopped sequences no longer end the dash and skill A.
+  isDogging_ = isSkillAWorking = false;
+  AnimBool("skill A", false);
   input = {0, 0};
 
   SoundManager::PlaySfx(deadSound, deadSoundVolume);

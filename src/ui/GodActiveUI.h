@@ -1,8 +1,6 @@
 #pragma once
 // The heads-up god-mode button: shown while god charges are stored, with their count; pressing it spends
 // one and turns the player's god mode on.
-#include <string>
-
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/TypeRegistry.h"
@@ -13,8 +11,6 @@ class GodActiveUI : public engine::Component {
  public:
   engine::Ref<engine::UiText> godLeftTxt;
   engine::ObjectRef godBtn;
-  /// The player's operation that starts god mode, called by name.
-  std::string godSkill = "InitGodmode";
 
   void Update() override;
   void Active();

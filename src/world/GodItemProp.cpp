@@ -5,7 +5,6 @@
 #include "engine/object/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "player/Player.h"
-#include "world/PlayerSkillCalls.h"
 
 using namespace engine;
 
@@ -14,7 +13,7 @@ void GodItemProp::OnTriggerEnter2D(Collider2D& other) {
   if (isWorked || !player) return;
   isWorked = true;
   if (useImmediately)
-    player_skills::InitGodmode(*player);
+    player->InitGodmode();
   else
     GlobalValue::SetStoreGod(GlobalValue::storeGod() + numberAddIfNoUseImmediately);
   SoundManager::PlaySfx(sound);

@@ -13,7 +13,6 @@
 #include "engine/object/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "player/Player.h"
-#include "world/PlayerSkillCalls.h"
 
 using namespace engine;
 
@@ -109,7 +108,7 @@ void ItemType::Give() {
       if (player) player->GiveHealth(amount, &gameObject());
       break;
     case Type::tripleDart:
-      if (player) player_skills::SetTripleDarts(*player);
+      if (player) player->SetTripleDarts();
       break;
   }
 }

@@ -4,7 +4,6 @@
 #include "engine/object/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "player/Player.h"
-#include "world/PlayerSkillCalls.h"
 
 using namespace engine;
 
@@ -22,7 +21,7 @@ void SpeedItem::OnTriggerEnter2D(Collider2D& other) {
   if (taken_ || !player) return;
   taken_ = true;
   SoundManager::PlaySfx(sound, soundVolume);
-  player_skills::SpeedBoost(*player, mulSpeed, time, allowShadowEffect);
+  player->SpeedBoost(mulSpeed, time, allowShadowEffect);
   SceneObject& item = gameObject();
   if (Effect) Instantiate(*Effect, item.position(), item.localEulerAngles());
   Destroy(item);

@@ -50,10 +50,10 @@ using Actions = GameplayControl::PlayerControlActions;
 const ActionRow kActionTable[] = {
     {"Melee", "<Keyboard>/j", "<Gamepad>/buttonWest", &Actions::Melee},
     {"Jump", "<Keyboard>/space", "<Gamepad>/buttonSouth", &Actions::Jump},
-    {"Dash", "<Keyboard>/l", "", &Actions::Dash},
+    {"Dash", "<Keyboard>/l", "<Gamepad>/rightShoulder", &Actions::Dash},
     {"Throw", "<Keyboard>/k", "<Gamepad>/buttonNorth", &Actions::Throw},
-    {"Hide", "<Keyboard>/h", "", &Actions::Hide},
-    {"Power Skill", "<Keyboard>/p", "", &Actions::PowerSkill},
+    {"Hide", "<Keyboard>/h", "<Gamepad>/leftShoulder", &Actions::Hide},
+    {"Power Skill", "<Keyboard>/p", "<Gamepad>/rightTrigger", &Actions::PowerSkill},
     {"D Left", "<Keyboard>/a", "<Gamepad>/leftStick/left", &Actions::DLeft},
     {"D Right", "<Keyboard>/d", "<Gamepad>/leftStick/right", &Actions::DRight},
     {"D Up", "<Keyboard>/w", "", &Actions::DUp},
@@ -111,12 +111,16 @@ TEST_F(GameplayControlTest, EveryKeyAndPadButtonStartsOnlyItsOwnAction) {
         engine::Input::InjectGamepadAxis(SDL_CONTROLLER_AXIS_LEFTX, -1);
       else if (control->pad == engine::GamepadControl::LeftStickRight)
         engine::Input::InjectGamepadAxis(SDL_CONTROLLER_AXIS_LEFTX, 1);
+      else if (control->pad == engine::GamepadControl::RightTrigger)
+        engine::Input::InjectGamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
       else {
         const SDL_GameControllerButton button =
             control->pad == engine::GamepadControl::ButtonWest    ? SDL_CONTROLLER_BUTTON_X
             : control->pad == engine::GamepadControl::ButtonSouth ? SDL_CONTROLLER_BUTTON_A
-            : control->pad == engine::GamepadControl::ButtonNorth ? SDL_CONTROLLER_BUTTON_Y
-                                                                  : SDL_CONTROLLER_BUTTON_START;
+            : control->pad == engine::GamepadControl::ButtonNorth   ? SDL_CONTROLLER_BUTTON_Y
+            : control->pad == engine::GamepadControl::LeftShoulder  ? SDL_CONTROLLER_BUTTON_LEFTSHOULDER
+            : control->pad == engine::GamepadControl::RightShoulder ? SDL_CONTROLLER_BUTTON_RIGHTSHOULDER
+                                                                    : SDL_CONTROLLER_BUTTON_START;
         engine::Input::InjectGamepadButton(button, true);
       }
       engine::ActionMap::DispatchAll();

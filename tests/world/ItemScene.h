@@ -21,20 +21,6 @@ namespace world_test {
 
 constexpr int kItem = 13;
 
-/// Stands in for the player's skills until they exist: answers the named calls the pickups make.
-class SkillProbe : public engine::Component {
- public:
-  int tripleDarts = 0, godModes = 0;
-  float speedBoost = 0;
-  void SetTripleDarts() { ++tripleDarts; }
-  void InitGodmode() { ++godModes; }
-  void SpeedBoost(float multiplier) { speedBoost = multiplier; }
-  static void Declare(engine::TypeBuilder<SkillProbe>& t) {
-    t.Op("SetTripleDarts", &SkillProbe::SetTripleDarts);
-    t.Op("InitGodmode", &SkillProbe::InitGodmode);
-    t.Op("SpeedBoost", &SkillProbe::SpeedBoost);
-  }
-};
 constexpr int kTrigger = 14;
 
 class ItemSceneTest : public player_test::PlayerSceneTest {

@@ -5,13 +5,11 @@
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Scene.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "player/RangeAttack.h"
 #include "world/ItemScene.h"
 
 using namespace engine;
 using world_test::ItemSceneTest;
-using world_test::SkillProbe;
-
-INKBLADE_COMPONENT(world_test::SkillProbe)
 
 namespace {
 
@@ -30,7 +28,7 @@ class Gifts : public ItemTypeTest, public ::testing::WithParamInterface<GiftCase
 TEST_P(Gifts, ATouchGivesOnceEvenWhenAskedTwiceInAStep) {
   const GiftCase& g = GetParam();
   Player& p = PlayerOnFloor();
-  auto& skills = p.gameObject().AddComponent<SkillProbe>();
+  p.rangeAttack = &p.gameObject().AddComponent<RangeAttack>();
   p.TakeDamage(40, {0, 0}, nullptr, {0, 0, 0});
   GlobalValue::SetSavedCoins(10);
   GlobalValue::SetBullets(0);
@@ -47,7 +45,7 @@ TEST_P(Gifts, ATouchGivesOnceEvenWhenAskedTwiceInAStep) {
   EXPECT_EQ(GlobalValue::SavedCoins(), 10 + g.coins);
   EXPECT_EQ(GlobalValue::Bullets(), g.darts);
   EXPECT_EQ(p.Health(), health + g.health);
-  EXPECT_EQ(skills.tripleDarts, g.tripleDarts);
+  EXPECT_EQ(p.rangeAttack->normalSpeadBullet, g.tripleDarts ? 3 : 1) << "darts per throw";
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, Gifts,

@@ -100,7 +100,6 @@ class GodItem : public PowerUpsTest, public ::testing::WithParamInterface<GodCas
 TEST_P(GodItem, StoresItsChargesOrStartsGodModeOnce) {
   const GodCase& c = GetParam();
   Player& p = PlayerOnFloor();
-  auto& skills = p.gameObject().AddComponent<world_test::SkillProbe>();
   auto& god = Pickup<GodItemProp>({0, 0.5f});
   god.useImmediately = c.useImmediately;
   ObjectRef object(&god.gameObject());
@@ -108,7 +107,7 @@ TEST_P(GodItem, StoresItsChargesOrStartsGodModeOnce) {
   god.OnTriggerEnter2D(BodyOf(p));
   Frame(dt);
   EXPECT_FALSE(object);
-  EXPECT_EQ(skills.godModes, c.started);
+  EXPECT_EQ(p.GodMode, c.started == 1);
   ReopenStore();
   EXPECT_EQ(GlobalValue::storeGod(), c.stored);
 }
@@ -119,7 +118,6 @@ INSTANTIATE_TEST_SUITE_P(Uses, GodItem,
 
 TEST_F(PowerUpsTest, ASpeedItemBoostsThePlayerOnceAndIgnoresOthers) {
   Player& p = PlayerOnFloor();
-  auto& skills = p.gameObject().AddComponent<world_test::SkillProbe>();
   auto& speed = Pickup<SpeedItem>({0, 0.5f});
   speed.mulSpeed = 1.8f;
   ObjectRef object(&speed.gameObject());
@@ -129,7 +127,7 @@ TEST_F(PowerUpsTest, ASpeedItemBoostsThePlayerOnceAndIgnoresOthers) {
   speed.OnTriggerEnter2D(BodyOf(p));
   Frame(dt);
   EXPECT_FALSE(object);
-  EXPECT_FLOAT_EQ(skills.speedBoost, 1.8f);
+  EXPECT_FLOAT_EQ(p.mulSpeedc, 1.8f);
 }
 
 TEST_F(PowerUpsTest, TheKeyIsTakenByThePlayerOnly) {

@@ -117,10 +117,14 @@ def hud():
                 "scroll3Anim": "GUI/Scrolls/Scroll3", "scrollFoundSprite": "ui_icons:scroll"},
                {"type": "HealthBar", "forceGroundSprite": "GUI/Health/Fill"},
                {"type": "GodActiveUI", "godLeftTxt": "GUI/God/Count", "godBtn": "GUI/God"},
+               {"type": "DashEnergyBar", "bar": "GUI/DashEnergy", "fill": "GUI/DashEnergy/Fill"},
                children=[
         obj("Health", at((0, 1), (28, -30), (260, 30), (0, 1)), image(color=[0.1, 0.08, 0.14, 0.85]),
             children=[obj("Fill", rect((0, 0), (1, 1), (4, 0), (-8, -8), (0, 0.5)),
                           image(color=[0.93, 0.23, 0.31, 1]))]),
+        obj("DashEnergy", at((0, 1), (298, -38), (90, 14), (0, 1)), image(color=[0.1, 0.08, 0.14, 0.85]),
+            children=[obj("Fill", rect((0, 0), (1, 1), (3, 0), (-6, -6), (0, 0.5)),
+                          image(color=[0.54, 0.91, 1, 1]))]),
         counter("Lives", "ui_heart:heart_full", 28, "3"),
         counter("Coins", "ui_coin:coin_0", 148, "0"),
         counter("Darts", "ui_dart:dart", 268, "0"),
@@ -133,6 +137,10 @@ def hud():
             children=[obj("Icon", at((0.5, 0.5), (0, 4), (44, 44)), image("ui_icons:god", raycastTarget=False)),
                       obj("Count", at((1, 0), (-8, 12), (40, 24), (1, 0.5)), text("0", 20, INK, "Right"))],
             active=False),
+        # Ends the hiding: where the hide button is, shown only while the other touch buttons are hidden.
+        obj("HideOff", rect((0, 0), (0, 0), (56, 350), (76, 76)), image("ui_buttons:button_blank"),
+            {"type": "OnScreenButton", "downOperation": "SkillActionHideOff"},
+            children=[obj("Label", stretch(), text("H", 30, WHITE))], active=False),
     ])
 
 
