@@ -58,6 +58,8 @@ bool GameLaunch::StartPlaying(const engine::LaunchOptions& options) {
   PlaySettings::Load();
   if (!options.map.empty() && !LoadMapLevel(options.map)) return false;
   CreateKeptObjects();
+  // With no level asked for, the game opens on the splash, which goes on to the main menu.
+  if (!options.level && options.map.empty()) return engine::SceneManager::LoadNow("Splash");
   return ChooseLevel(options) && engine::SceneManager::LoadNow("Playing");
 }
 
