@@ -25,13 +25,14 @@ void MainMenu_ChracterChoose::Declare(TypeBuilder<MainMenu_ChracterChoose>& t) {
   t.Op("Pick", &MainMenu_ChracterChoose::Pick);
 }
 
-void MainMenu_ChracterChoose::Awake() {
+void MainMenu_ChracterChoose::TakeDefaultPrice() {
   if (!DefaultValue::Instance) return;
   if (characterID == 2) price = DefaultValue::Instance->char2Price;
   if (characterID == 3) price = DefaultValue::Instance->char3Price;
 }
 
 void MainMenu_ChracterChoose::Start() {
+  TakeDefaultPrice();
   isUnlock = unlockDefault || GlobalValue::GetFlag(GlobalValue::Character + std::to_string(characterID));
   menu::Show(UnlockButton, !isUnlock);
   if (pricetxt) pricetxt->SetText(std::to_string(price));

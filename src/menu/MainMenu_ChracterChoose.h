@@ -27,7 +27,10 @@ class MainMenu_ChracterChoose : public engine::Component {
   /// "Picked" on the chosen card, "Choose" on the other unlocked ones.
   void ShowState();
 
-  void Awake() override;
   void Start() override;
   static void Declare(engine::TypeBuilder<MainMenu_ChracterChoose>& t);
+
+ private:
+  /// Characters 2 and 3 cost what the defaults holder says, when there is one.
+  void TakeDefaultPrice();
 };

@@ -51,7 +51,7 @@ class LevelButtonTest : public MenuTest {
     b.lock = &Child(*b.root, "Lock");
     b.open = &Child(*b.root, "Open");
     b.pass = &Child(*b.root, "Pass");
-    b.glow = &Child(*b.open, "Glow");
+    b.glow = &Child(*b.root, "Glow");
     b.stars = &Child(*b.root, "Stars");
     for (int s = 0; s < 3; ++s) b.star[s] = &Child(*b.stars, "Star");
     b.number = &Child(*b.root, "Number").AddComponent<UiText>();
@@ -92,7 +92,9 @@ TEST_F(LevelButtonTest, EachButtonShowsLockedOpenOrPassedFromTheHighestLevel) {
     EXPECT_EQ(b.glow->activeInHierarchy(), c.open) << "only the next level to play is animated";
     EXPECT_EQ(b.pass->activeSelf(), c.passed);
     EXPECT_EQ(b.number->gameObject().activeSelf(), c.numberShown);
-    if (c.numberShown) EXPECT_EQ(b.number->text, std::to_string(c.level));
+    if (c.numberShown) {
+      EXPECT_EQ(b.number->text, std::to_string(c.level));
+    }
     EXPECT_FALSE(b.stars->activeSelf()) << "no scroll found, no stars";
     TearDown();
   }

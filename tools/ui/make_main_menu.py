@@ -202,12 +202,12 @@ def level_button(n):
                {"type": "MainMenu_Level", "levelNumber": n, "imgLock": f"{path}/Lock", "imgOpen": f"{path}/Open",
                 "imgPass": f"{path}/Pass", "TextLevel": f"{path}/Number", "StarGroup": f"{path}/Stars",
                 "Star1": f"{path}/Stars/Star1/Found", "Star2": f"{path}/Stars/Star2/Found",
-                "Star3": f"{path}/Stars/Star3/Found", "animated": f"{path}/Open/Glow"}, children=[
+                "Star3": f"{path}/Stars/Star3/Found", "animated": f"{path}/Glow"}, children=[
         label("Number", str(n), 44, stretch(), INK, bold=True),
         obj("Lock", at((0.5, 0.5), (0, 0), (56, 56)), image("ui_menu:lock", raycastTarget=False)),
-        obj("Open", at((1, 1), (-10, -10), (36, 36)), image("ui_menu:open", raycastTarget=False), children=[
-            obj("Glow", rect((0, 0), (1, 1), (0, 0), (12, 12)), image(color=[1, 0.85, 0.2, 0.35], raycastTarget=False),
-                {"type": "UiGroup", "alpha": 1, "blocksRaycasts": False}, {"type": "PulseGlow"})]),
+        obj("Glow", at((1, 1), (-10, -10), (56, 56)), image("ui_menu:dot", [1, 0.85, 0.2, 0.8], raycastTarget=False),
+            {"type": "UiGroup", "alpha": 1, "blocksRaycasts": False}, {"type": "PulseGlow"}),
+        obj("Open", at((1, 1), (-10, -10), (36, 36)), image("ui_menu:open", raycastTarget=False)),
         obj("Pass", at((1, 1), (-12, -12), (32, 32)), image("ui_menu:pass", raycastTarget=False)),
         obj("Stars", at((0.5, 0), (0, -20), (120, 36)), children=[
             obj(f"Star{s}", at((0.5, 0.5), ((s - 2) * 38, 0), (34, 34)), image("ui_menu:star_empty", raycastTarget=False),
@@ -223,7 +223,7 @@ def level_map():
         *[level_button(n) for n in range(p * LEVELS_PER_PAGE + 1, (p + 1) * LEVELS_PER_PAGE + 1)]])
         for p in range(PAGES)]
     dots = [obj(f"Dot{p + 1}", at((0.5, 0), ((p - 1) * 50, 110), (28, 28)),
-                image("ui_buttons:button_blank", [1, 1, 1, 0.5], raycastTarget=False)) for p in range(PAGES)]
+                image("ui_menu:dot", [1, 1, 1, 0.5], raycastTarget=False)) for p in range(PAGES)]
     return obj("Map", stretch(), image("menu_map"),
                {"type": "MapControllerUI", "BlockLevel": "WorldsChoose/Map/Strip", "howManyBlocks": PAGES,
                 "step": PAGE_STEP, "levelPerBlock": LEVELS_PER_PAGE,
@@ -260,8 +260,8 @@ def worlds_choose():
     return obj("WorldsChoose", stretch(), children=[
         obj("Worlds", stretch(), image(color=DIM), children=[
             label("Title", "CHOOSE A WORLD", 48, at((0.5, 1), (0, -70), (900, 64)), WHITE, bold=True),
-            world_button(1, "1  The Ink Valley", -180),
-            world_button(2, "2  The Paper Peaks", 180),
+            world_button(1, "1  Ink Valley", -180),
+            world_button(2, "2  Paper Peaks", 180),
             button("Back", "Back", [call("OpenStartMenu")], (0, -260), (240, 56), back=True),
         ]),
         level_map(),
