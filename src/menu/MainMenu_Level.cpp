@@ -4,6 +4,7 @@
 #include "core/GlobalValue.h"
 #include "engine/object/Object.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiNavigation.h"
 #include "menu/MainMenuHomeScene.h"
 #include "menu/SceneLoading.h"
 
@@ -59,6 +60,12 @@ void MainMenu_Level::ShowStars() {
     any = any || found;
   }
   if (!disableStarGroup) Show(StarGroup, any);
+}
+
+void MainMenu_Level::OnEnable() {
+  if (levelNumber != GlobalValue::LevelHighest()) return;
+  if (auto* button = gameObject().GetComponent<UiButton>(); button && button->navigable)
+    UiNavigation::Select(button);
 }
 
 void MainMenu_Level::LoadScene() {

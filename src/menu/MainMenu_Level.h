@@ -24,6 +24,8 @@ class MainMenu_Level : public engine::Component {
   /// Reads the saved progress and shows the button's state (done when it starts).
   void Refresh();
   void Start() override { Refresh(); }
+  /// The next level to play takes the keyboard and gamepad selection when its page shows.
+  void OnEnable() override;
   static void Declare(engine::TypeBuilder<MainMenu_Level>& t);
 
  private:

@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "core/GameLaunch.h"
+#include "core/GlobalValue.h"
 #include "engine/app/Application.h"
 #include "engine/object/Object.h"
 #include "engine/object/SceneManager.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiText.h"
+#include "player/Player.h"
 #include "support/RunGame.h"
 
 using namespace engine;
@@ -135,4 +139,35 @@ TEST(MainMenuLayoutTest, EveryPanelFitsTheDesktopTabletAndPhoneScreens) {
     Application::Shutdown();
   }
   std::printf("menu pictures in %s\n", dir.c_str());
+}
+
+TEST(MainMenuRunTest, TheCharacterPickedInTheChooserPlaysTheLevel) {
+  LaunchOptions options;
+  options.headless = true;
+  options.fixedDt = 1.0f / 60.0f;
+  options.seed = 1;
+  options.saveDir = testing_support::TempDir("menu-character") / "save";
+  GameLaunch::Prepare(options);
+  ASSERT_TRUE(Application::Init(options, INKBLADE_ASSETS, "inkblade"));
+  ASSERT_TRUE(GameLaunch::StartPlaying(options));
+  RunFrames(330);
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
+  GlobalValue::SetSavedCoins(250);
+  auto* sumi = Find("Canvas")->FindPath("Characters/Sumi");
+  ASSERT_NE(sumi, nullptr);
+  Find("Canvas")->FindChild("Characters")->SetActive(true);
+  RunFrames(2);
+  sumi->GetComponent<UiButton>()->Click();  // buys and picks
+  EXPECT_EQ(GlobalValue::SavedCoins(), 50);
+  GlobalValue::levelPlaying = 1;
+  SceneManager::LoadScene("Playing");
+  RunFrames(5);
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "Playing");
+  auto* player = FindObjectOfType<Player>();
+  ASSERT_NE(player, nullptr);
+  auto* sprite = player->gameObject().GetComponent<SpriteRenderer>();
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_NE(sprite->sprite, nullptr);
+  EXPECT_EQ(sprite->sprite->name.rfind("sumi:", 0), 0u) << sprite->sprite->name;
+  Application::Shutdown();
 }

@@ -198,7 +198,7 @@ def level_button(n):
     path = f"WorldsChoose/Map/Strip/Page{page + 1}/Level{n}"
     return obj(f"Level{n}", at((0.5, 0.5), ((column - 2) * 150, 70 - row * 170), (112, 112)), image("ui_panel"),
                {"type": "UiButton", "onClick": [call("LoadScene", path)], "highlightedColor": [1, 0.78, 0.5, 1],
-                "disabledColor": [0.75, 0.72, 0.7, 1], "selectOnShow": n == 1},
+                "disabledColor": [0.75, 0.72, 0.7, 1]},
                {"type": "MainMenu_Level", "levelNumber": n, "imgLock": f"{path}/Lock", "imgOpen": f"{path}/Open",
                 "imgPass": f"{path}/Pass", "TextLevel": f"{path}/Number", "StarGroup": f"{path}/Stars",
                 "Star1": f"{path}/Stars/Star1/Found", "Star2": f"{path}/Stars/Star2/Found",
