@@ -117,6 +117,11 @@ TEST(MainMenuLayoutTest, EveryPanelFitsTheDesktopTabletAndPhoneScreens) {
     ASSERT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
     SceneObject* canvas = Find("Canvas");
     ASSERT_NE(canvas, nullptr);
+    // A player some way in: level 1 passed with two of its scrolls, level 2 passed, level 3 next.
+    GlobalValue::SetLevelHighest(3);
+    GlobalValue::levelPlaying = 1;
+    GlobalValue::SetScrollLevelAte(1);
+    GlobalValue::SetScrollLevelAte(3);
     for (const auto& [panel, inner] : kPanels) {
       const std::string name = std::string(panel) + (inner ? std::string("-") + inner : "");
       SCOPED_TRACE(name);
