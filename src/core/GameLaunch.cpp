@@ -61,6 +61,8 @@ bool GameLaunch::StartPlaying(const engine::LaunchOptions& options) {
   AdsSettings::TurnOffForRun(options.noAds);
   if (!options.map.empty() && !LoadMapLevel(options.map)) return false;
   CreateKeptObjects();
+  // With no level asked for, the game opens on the splash, which goes on to the main menu.
+  if (!options.level && options.map.empty()) return engine::SceneManager::LoadNow("Splash");
   return ChooseLevel(options) && engine::SceneManager::LoadNow("Playing");
 }
 

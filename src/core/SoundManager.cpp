@@ -1,7 +1,27 @@
 #include "core/SoundManager.h"
 
+#include <algorithm>
+
 #include "core/GlobalValue.h"
 #include "engine/base/Random.h"
+#include "engine/object/SaveStore.h"
+
+namespace {
+const char* const kMusicLevelKey = "SettingMusicVolume";
+const char* const kSoundLevelKey = "SettingSoundVolume";
+struct Levels {
+  float music = 1, sound = 1;
+  float musicAsked = 0.5f, soundAsked = 1;  // what the game last set, before the player's levels
+};
+Levels& Wanted() {
+  static Levels levels;
+  return levels;
+}
+float Level(const char* key) {
+  const float v = engine::SaveStore::GetFloat(key, 1.f);
+  return v >= 0 && v <= 1 ? v : 1.f;
+}
+}  // namespace
 
 void SoundManager::Declare(engine::TypeBuilder<SoundManager>& t) {
   t.Field("beginSoundInMainMenu", &SoundManager::beginSoundInMainMenu);
@@ -26,21 +46,40 @@ void SoundManager::Awake() {
   musicAudio->volume = 0.5f;
   soundFx = &gameObject().AddComponent<engine::AudioSource>();
   soundFx->volume = 1;
+  Wanted() = Levels{Level(kMusicLevelKey), Level(kSoundLevelKey)};
+  SetMusicVolume(0.5f);
+  SetSoundVolume(1);
 }
 
 void SoundManager::OnDestroy() {}
 
 float SoundManager::MusicVolume() {
-  return Instance ? Instance->musicAudio->volume : 0.f;
+  return Instance ? Wanted().musicAsked : 0.f;
 }
 void SoundManager::SetMusicVolume(float volume) {
-  if (Instance) Instance->musicAudio->SetVolume(volume);
+  Wanted().musicAsked = volume;
+  if (Instance) Instance->musicAudio->SetVolume(volume * Wanted().music);
 }
 float SoundManager::SoundVolume() {
-  return Instance ? Instance->soundFx->volume : 0.f;
+  return Instance ? Wanted().soundAsked : 0.f;
 }
 void SoundManager::SetSoundVolume(float volume) {
-  if (Instance) Instance->soundFx->SetVolume(volume);
+  Wanted().soundAsked = volume;
+  if (Instance) Instance->soundFx->SetVolume(volume * Wanted().sound);
+}
+float SoundManager::MusicLevel() {
+  return Wanted().music;
+}
+float SoundManager::SoundLevel() {
+  return Wanted().sound;
+}
+void SoundManager::SetLevels(float music, float sound) {
+  Wanted().music = std::clamp(music, 0.f, 1.f);
+  Wanted().sound = std::clamp(sound, 0.f, 1.f);
+  engine::SaveStore::SetFloat(kMusicLevelKey, Wanted().music);
+  engine::SaveStore::SetFloat(kSoundLevelKey, Wanted().sound);
+  SetMusicVolume(Wanted().musicAsked);
+  SetSoundVolume(Wanted().soundAsked);
 }
 
 void SoundManager::PlaySfx(Clip clip) {

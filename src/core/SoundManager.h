@@ -48,6 +48,10 @@ class SoundManager : public engine::Component, public engine::HasInstance<SoundM
   static void ResetMusic();
   /// Sets the channel volumes from the sound and music switches.
   static void ApplySwitches();
+  /// The player's volume settings (0..1, saved), scaling whatever volume the game sets on each channel.
+  static float MusicLevel();
+  static float SoundLevel();
+  static void SetLevels(float music, float sound);
 
   void PlaySound(Clip clip, engine::AudioSource* output);
   void PlaySound(Clip clip, engine::AudioSource* output, float volume);

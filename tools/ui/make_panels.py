@@ -240,6 +240,17 @@ def black_screen():
                {"type": "BlackScreenUI"})
 
 
+def add_home_buttons(panels):
+    """The way back to the main menu from the pause, game-over and level-finished panels."""
+    home = {"Pause": ((-170, -164), (130, 64)), "GameOver": ((0, -150), (280, 64)),
+            "GameFinish": ((0, -172), (280, 60))}
+    for panel in panels:
+        if panel["name"] in home:
+            pos, size = home[panel["name"]]
+            caption = "Menu" if panel["name"] == "Pause" else "Main menu"
+            panel["children"][0]["children"].append(button("Home", caption, [call("HomeScene")], pos, size))
+
+
 def main():
     with open(SCENE) as f:
         scene = json.load(f)
@@ -256,6 +267,7 @@ def main():
     canvas["components"].append({"type": "FloatingTextManager", "FloatingText": "GUI/FloatingText"})
     canvas["children"] = [hud(), controller, start, pause(), save_me(), add_skip_level_offer(game_over()), game_finish(), loading(),
                           not_enough_coins(), black_screen()]
+    add_home_buttons(canvas["children"])
     with open(SCENE, "w") as f:
         json.dump(scene, f, indent=1, ensure_ascii=True)
         f.write("\n")
