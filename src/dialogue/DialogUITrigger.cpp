@@ -38,10 +38,6 @@ void DialogUITrigger::Declare(TypeBuilder<DialogUITrigger>& t) {
   t.Field("keyItem", &DialogUITrigger::keyItem);
 }
 
-void DialogUITrigger::Awake() {
-  LoadLines();
-}
-
 void DialogUITrigger::LoadLines() {
   if (dialogueFile.empty() && conversation.empty()) return;  // lines given in code
   std::string error;
@@ -58,6 +54,7 @@ void DialogUITrigger::LoadLines() {
 }
 
 void DialogUITrigger::Start() {
+  LoadLines();
   if (hideBossOnStart && bossObject) bossObject->SetActive(false);
 }
 

@@ -43,7 +43,6 @@ class DialogUITrigger : public engine::Component {
   /// even when the panel switches this object off right after.
   void FinishDialog();
 
-  void Awake() override;
   void Start() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   static void Declare(engine::TypeBuilder<DialogUITrigger>& t);

@@ -12,6 +12,16 @@
 
 using namespace engine;
 
+namespace {
+[[maybe_unused]] const bool kSignEnums =
+    DeclareEnum<InformationSign::SetButton>({{"None", InformationSign::SetButton::None},
+                                             {"Jump", InformationSign::SetButton::Jump},
+                                             {"Weapon", InformationSign::SetButton::Weapon},
+                                             {"Dash", InformationSign::SetButton::Dash}}) &&
+    DeclareEnum<InformationSign::DetectZone>(
+        {{"Circle", InformationSign::DetectZone::Circle}, {"Box", InformationSign::DetectZone::Box}});
+}  // namespace
+
 void InformationSign::Declare(TypeBuilder<InformationSign>& t) {
   t.Field("activeButton", &InformationSign::activeButton);
   t.Field("detectZone", &InformationSign::detectZone);
@@ -29,8 +39,7 @@ void InformationSign::Declare(TypeBuilder<InformationSign>& t) {
 }
 
 void InformationSign::Start() {
-  if (mobileTut) mobileTut->SetActive(true);
-  if (windowsTut) windowsTut->SetActive(false);
+  ShowHintForControls();
   if (inforContainer) inforContainer->SetActive(false);
   ShowButton(false);
   if (spriteRenderer) {
@@ -38,6 +47,12 @@ void InformationSign::Start() {
     spriteRenderer->color.a = 0;
   }
   StartCoroutine(Watch());
+}
+
+void InformationSign::ShowHintForControls() {
+  const bool touch = ControllerInput::TouchControlsShown();
+  if (mobileTut) mobileTut->SetActive(touch);
+  if (windowsTut) windowsTut->SetActive(!touch);
 }
 
 void InformationSign::ShowButton(bool show) {
@@ -75,6 +90,7 @@ Task InformationSign::Watch() {
 void InformationSign::PlayerArrived() {
   near_ = true;
   SoundManager::PlaySfx(sound);
+  ShowHintForControls();
   StopCoroutine(fade_);
   fade_ = StartCoroutine(Fade(shownColor_.a));
   if (inforContainer) inforContainer->SetActive(true);

@@ -26,7 +26,7 @@ class InformationSign : public engine::Component {
   const engine::AudioClip* sound = nullptr;
   engine::Ref<engine::SpriteRenderer> spriteRenderer;  ///< the message picture
   engine::ObjectRef inforContainer;                    ///< more shown while the player is near
-  engine::ObjectRef mobileTut, windowsTut;             ///< the touch and the keyboard hint
+  engine::ObjectRef mobileTut, windowsTut;             ///< the touch and the keyboard/gamepad hint
   bool spawnItem = false;
   const engine::ObjectTemplate* item = nullptr;
   float spawnDelay = 2;
@@ -45,6 +45,8 @@ class InformationSign : public engine::Component {
   void PlayerArrived();
   void PlayerLeft();
   void ShowButton(bool show);
+  /// The touch hint on a touch screen, else the keyboard and gamepad one.
+  void ShowHintForControls();
 
   engine::Color shownColor_{1, 1, 1, 1};
   engine::ObjectRef handedOut_;

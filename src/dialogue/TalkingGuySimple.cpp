@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "dialogue/Dialogs.h"
 #include "engine/base/Log.h"
 #include "engine/object/Object.h"
 #include "engine/object/Template.h"
@@ -10,6 +11,11 @@
 #include "ui/MenuManager.h"
 
 using namespace engine;
+
+namespace {
+[[maybe_unused]] const bool kFinishTalk = DeclareEnum<TalkingGuySimple::FinishTalk>(
+    {{"Disappear", TalkingGuySimple::FinishTalk::Disappear}, {"Stand", TalkingGuySimple::FinishTalk::Stand}});
+}  // namespace
 
 void TalkingGuySimple::Declare(TypeBuilder<TalkingGuySimple>& t) {
   t.Inherit<ButtonActivated>();
@@ -27,8 +33,7 @@ void TalkingGuySimple::Declare(TypeBuilder<TalkingGuySimple>& t) {
   t.Field("finishTalk", &TalkingGuySimple::finishTalk);
 }
 
-void TalkingGuySimple::Awake() {
-  ButtonActivated::Awake();
+void TalkingGuySimple::Start() {
   if (dialogueFile.empty() && lines.empty()) return;
   std::string error;
   if (auto found = dialogue_file::Lines(dialogueFile, lines, error))

@@ -37,7 +37,7 @@ class TalkingGuySimple : public ButtonActivated {
   bool CanShowPrompt() override;
   void TriggerButtonAction() override;
 
-  void Awake() override;
+  void Start() override;
   void Update() override;
   static void Declare(engine::TypeBuilder<TalkingGuySimple>& t);
 

@@ -28,7 +28,7 @@ class CharactersAndSignsTest : public DialogueSceneTest {
   }
   static std::unique_ptr<ObjectTemplate> Template(const nlohmann::json& data) {
     std::vector<std::string> errors;
-    auto made = ObjectTemplate::FromJson(data, "test.json", errors);
+    auto made = Templates::FromJson(data, "test.json", errors);
     EXPECT_TRUE(made) << (errors.empty() ? "" : errors.front());
     return made;
   }

@@ -37,10 +37,11 @@ class ConversationTest : public DialogueSceneTest {
     t.OnTriggerEnter2D(PlayerBody());
     Step();
   }
-  // Taps Next until the panel closes; returns the taps it took.
+  // Taps Next on each fully typed line until the panel closes; returns the taps it took.
   int NextUntilClosed(DialogManager& panel) {
     int taps = 0;
     while (panel.isWorking && taps < 50) {
+      if (panel.currentDialogue) panel.currentDialogue->SkipToEnd();
       panel.Next();
       ++taps;
       Step();
@@ -83,7 +84,7 @@ TEST_F(ConversationTest, AConversationHappensOnceUnlessItCanBeHadAgain) {
 TEST_F(ConversationTest, NextOnTheLastLineClosesThePanelAndGivesTheKeyOnce) {
   DialogManager& panel = Panel();
   std::vector<std::string> errors;
-  auto key = ObjectTemplate::FromJson({{"name", "GivenKey"}, {"components", {{{"type", "KeyItem"}}}}},
+  auto key = Templates::FromJson({{"name", "GivenKey"}, {"components", {{{"type", "KeyItem"}}}}},
                                       "GivenKey.json", errors);
   ASSERT_TRUE(key);
   DialogUITrigger& trigger = Trigger(Lines({{true, "Take this."}}), Lines({{true, "Good luck."}}));
@@ -103,7 +104,7 @@ TEST_F(ConversationTest, NextOnTheLastLineClosesThePanelAndGivesTheKeyOnce) {
   EXPECT_EQ(keys(), 1);
 
   Enter(trigger);
-  EXPECT_EQ(NextUntilClosed(panel), 2);
+  EXPECT_EQ(NextUntilClosed(panel), 1);
   EXPECT_EQ(keys(), 1) << "the key is given once";
 }
 

@@ -25,6 +25,7 @@ class DialogueSceneTest : public world_test::ItemSceneTest {
     engine::AudioLibrary::SetRoots({std::filesystem::path(INKBLADE_ASSETS)});
     engine::Templates::ClearCache();
     player = &PlayerOnFloor();
+    GameManager::Instance->playerLayer = engine::LayerMask::Of(player_test::kPlayerLayer);
   }
   void TearDown() override {
     ItemSceneTest::TearDown();

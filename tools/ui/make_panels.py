@@ -230,7 +230,7 @@ PORTRAIT = 170
 
 def text_box(name, align):
     return obj(name, rect((0, 0), (1, 1), (0, 26), (-2 * PORTRAIT - 70, -96)),
-               text("", 26, INK, align), {"type": "TextTyper", "letterPause": 0.03}, active=False)
+               text("", 26, INK, align), {"type": "TextTyper", "letterPause": 0.02, "typeSound1": "type_tick_a", "typeSound2": "type_tick_b"}, active=False)
 
 
 def dialogue():
