@@ -82,6 +82,8 @@ void DialogUITrigger::HoldPlayer(bool hold) {
 }
 
 Task DialogUITrigger::Talk() {
+  // A zone at the start point is touched while the start screen still shows: talk once the level runs.
+  co_await WaitUntil([] { return GameManager::Instance && GameManager::Instance->State == GameState::Playing; });
   SoundManager::PlaySfx(soundDetectPlayer, 0.8f);
   CameraFollow* camera = CameraFollow::Instance.get();
   const float x = gameObject().position().x;

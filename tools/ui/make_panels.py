@@ -224,7 +224,7 @@ def black_screen():
 
 
 # ---- conversations and tutorial pictures ----
-DIALOGUE_CARD_Y = 200  # the card's bottom edge: above the touch buttons, which hide during a talk anyway
+DIALOGUE_CARD_Y = -24  # the card hangs from the top, where the HUD was (it hides during a talk)
 PORTRAIT = 170
 
 
@@ -242,7 +242,7 @@ def dialogue():
                 "LeftDialog": "Dialogue/Panel/Card/LeftBox", "RightDialog": "Dialogue/Panel/Card/RightBox",
                 "colorNoTalk": [0.45, 0.45, 0.5, 1]},
                children=[obj("Panel", stretch(), children=[
-                   obj("Card", rect((0, 0), (1, 0), (0, DIALOGUE_CARD_Y), (-60, 250), (0.5, 0)), image("ui_panel"),
+                   obj("Card", rect((0, 1), (1, 1), (0, DIALOGUE_CARD_Y), (-60, 250), (0.5, 1)), image("ui_panel"),
                        children=[
                        obj("LeftIcon", at((0, 0.5), (20, 0), (PORTRAIT, PORTRAIT), (0, 0.5)), image("portraits:hero")),
                        obj("RightIcon", at((1, 0.5), (-20, 0), (PORTRAIT, PORTRAIT), (1, 0.5)),
