@@ -38,6 +38,16 @@ void DialogUITrigger::Declare(TypeBuilder<DialogUITrigger>& t) {
   t.Field("keyItem", &DialogUITrigger::keyItem);
 }
 
+std::string DialogUITrigger::DataProblem() const {
+  if (dialogueFile.empty() && conversation.empty()) return {};
+  std::string error;
+  if (!dialogue_file::Conversation(dialogueFile, conversation, error)) return "DialogUITrigger.conversation: " + error;
+  if (!talkAgainConversation.empty() && !dialogue_file::Conversation(dialogueFile, talkAgainConversation, error))
+    return "DialogUITrigger.talkAgainConversation: " + error;
+  if (givePlayerAKey && !keyItem) return "DialogUITrigger.keyItem: givePlayerAKey needs a key to give";
+  return {};
+}
+
 void DialogUITrigger::LoadLines() {
   if (dialogueFile.empty() && conversation.empty()) return;  // lines given in code
   std::string error;

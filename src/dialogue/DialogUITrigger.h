@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CheckedData.h"
 #include "dialogue/Dialogs.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
@@ -14,7 +15,7 @@
 #include "engine/object/Template.h"
 #include "engine/object/TypeRegistry.h"
 
-class DialogUITrigger : public engine::Component {
+class DialogUITrigger : public engine::Component, public ICheckedData {
  public:
   bool isFinishLevel = false;
   bool disableWhenDone = false;
@@ -43,6 +44,8 @@ class DialogUITrigger : public engine::Component {
   /// even when the panel switches this object off right after.
   void FinishDialog();
 
+  /// A dialogue file or conversation that cannot be read.
+  std::string DataProblem() const override;
   void Start() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   static void Declare(engine::TypeBuilder<DialogUITrigger>& t);

@@ -38,6 +38,10 @@ void InformationSign::Declare(TypeBuilder<InformationSign>& t) {
   t.Field("localOffset", &InformationSign::localOffset);
 }
 
+std::string InformationSign::DataProblem() const {
+  return spawnItem && !item ? "InformationSign.item: spawnItem needs an item to hand out" : "";
+}
+
 void InformationSign::Start() {
   ShowHintForControls();
   if (inforContainer) inforContainer->SetActive(false);

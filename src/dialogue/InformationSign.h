@@ -3,6 +3,7 @@
 // on-screen button named by `activeButton` stays hidden until the sign is first read, then stays. It
 // can also hand out an item (usually darts) again and again: a new one at most every `spawnDelay`
 // seconds, and only once the last one was taken.
+#include "core/CheckedData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Math.h"
@@ -13,7 +14,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 
-class InformationSign : public engine::Component {
+class InformationSign : public engine::Component, public ICheckedData {
  public:
   enum class SetButton : int { None = 0, Jump = 1, Weapon = 2, Dash = 3 };
   enum class DetectZone : int { Circle = 0, Box = 1 };
@@ -34,6 +35,8 @@ class InformationSign : public engine::Component {
 
   bool isPlayerNear() const { return near_; }
 
+  /// A sign that should hand out items but has none.
+  std::string DataProblem() const override;
   void Start() override;
   static void Declare(engine::TypeBuilder<InformationSign>& t);
 

@@ -33,6 +33,12 @@ void TalkingGuySimple::Declare(TypeBuilder<TalkingGuySimple>& t) {
   t.Field("finishTalk", &TalkingGuySimple::finishTalk);
 }
 
+std::string TalkingGuySimple::DataProblem() const {
+  if (dialogueFile.empty() && lines.empty()) return {};
+  std::string error;
+  return dialogue_file::Lines(dialogueFile, lines, error) ? std::string() : "TalkingGuySimple.lines: " + error;
+}
+
 void TalkingGuySimple::Start() {
   if (dialogueFile.empty() && lines.empty()) return;
   std::string error;

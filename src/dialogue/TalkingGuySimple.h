@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/CheckedData.h"
 #include "dialogue/ButtonActivated.h"
 #include "dialogue/DialogueBox.h"
 #include "engine/base/Math.h"
 #include "engine/object/Coroutine.h"
 
-class TalkingGuySimple : public ButtonActivated {
+class TalkingGuySimple : public ButtonActivated, public ICheckedData {
  public:
   enum class FinishTalk : int { Disappear = 0, Stand = 1 };
 
@@ -37,6 +38,8 @@ class TalkingGuySimple : public ButtonActivated {
   bool CanShowPrompt() override;
   void TriggerButtonAction() override;
 
+  /// A dialogue file or entry that cannot be read.
+  std::string DataProblem() const override;
   void Start() override;
   void Update() override;
   static void Declare(engine::TypeBuilder<TalkingGuySimple>& t);

@@ -9,6 +9,8 @@
 #include "dialogue/DialogueScene.h"
 #include "engine/base/Log.h"
 #include "engine/object/Object.h"
+#include "dialogue/InformationSign.h"
+#include "dialogue/TalkingGuySimple.h"
 #include "world/KeyItem.h"
 
 using namespace engine;
@@ -202,6 +204,34 @@ TEST_F(DialogueFileTest, AFaultNamesTheFileTheConversationTheLineAndTheField) {
   EXPECT_FALSE(dialogue_file::Conversation("../escape", "hello", error));
   EXPECT_FALSE(dialogue_file::Conversation("missing", "hello", error));
   EXPECT_NE(error.find("dialogue/missing.json"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace dialogue_test
+
+namespace dialogue_test {
+namespace {
+
+TEST_F(DialogueFileTest, TheLevelCheckerNamesADialogueThatCannotBeRead) {
+  Write(R"({"conversations": {"hello": [{"text": "Hi"}]}, "lines": {"elder": ["One"]}})");
+  auto& o = scene().CreateObject("Zone");
+  auto& trigger = o.AddComponent<DialogUITrigger>();
+  trigger.dialogueFile = "test";
+  trigger.conversation = "hello";
+  EXPECT_EQ(trigger.DataProblem(), "");
+  trigger.talkAgainConversation = "again";
+  EXPECT_EQ(trigger.DataProblem(), "DialogUITrigger.talkAgainConversation: dialogue/test.json: no conversations entry 'again'");
+
+  auto& talker = scene().CreateObject("Elder").AddComponent<TalkingGuySimple>();
+  talker.dialogueFile = "test";
+  talker.lines = "elder";
+  EXPECT_EQ(talker.DataProblem(), "");
+  talker.lines = "nobody";
+  EXPECT_EQ(talker.DataProblem(), "TalkingGuySimple.lines: dialogue/test.json: no lines entry 'nobody'");
+
+  auto& sign = scene().CreateObject("Sign").AddComponent<InformationSign>();
+  sign.spawnItem = true;
+  EXPECT_EQ(sign.DataProblem(), "InformationSign.item: spawnItem needs an item to hand out");
 }
 
 }  // namespace
