@@ -261,7 +261,7 @@ def tutorial():
     return obj("Tutorial", stretch(), {"type": "Tutorial", "Panel": "Tutorial/Panel",
                                        "ImageTut": "Tutorial/Panel/Card/Picture", "sound": "panel_open"},
                children=[panel("Panel", [], [
-                   obj("Picture", at((0.5, 0.5), (0, 40), (480, 270)), image()),
+                   obj("Picture", at((0.5, 0.5), (0, 40), (432, 288)), image("sign_hints:keys_jump")),
                    button("Close", "OK", [call("Close", "Tutorial")], (0, -160), first=True, back=True),
                ], height=440, active=False)])
 
