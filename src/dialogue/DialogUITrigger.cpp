@@ -77,6 +77,11 @@ void DialogUITrigger::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void DialogUITrigger::HoldPlayer(bool hold) {
+  // While waiting for the talk to end the router lets no move or attack through (the panel's keys work).
+  if (GameManager* gm = GameManager::Instance.get()) {
+    if (hold && gm->State == GameState::Playing) gm->State = GameState::Waiting;
+    if (!hold && gm->State == GameState::Waiting) gm->State = GameState::Playing;
+  }
   if (GameManager* gm = GameManager::Instance.get(); gm && gm->Player) {
     gm->Player->SetAllowMoving(!hold);
     if (hold) {

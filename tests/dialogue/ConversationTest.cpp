@@ -68,6 +68,7 @@ TEST_F(ConversationTest, AConversationHappensOnceUnlessItCanBeHadAgain) {
     EXPECT_FALSE(player->allowMoving()) << "the player stands still while talking";
     EXPECT_EQ(NextUntilClosed(panel), 2);
     EXPECT_TRUE(player->allowMoving());
+    EXPECT_EQ(GameManager::Instance->State, GameState::Playing);
     EXPECT_TRUE(trigger.isTakingFinish);
 
     Enter(trigger);
@@ -136,7 +137,7 @@ TEST_F(ConversationTest, AConversationThatFinishesTheLevelFinishesItAfterTheLast
   trigger.disableWhenDone = true;
   Step();
   Enter(trigger);
-  EXPECT_EQ(GameManager::Instance->State, GameState::Playing);
+  EXPECT_EQ(GameManager::Instance->State, GameState::Waiting) << "no moves or attacks while talking";
   NextUntilClosed(panel);
   EXPECT_EQ(GameManager::Instance->State, GameState::Finish);
   EXPECT_FALSE(trigger.gameObject().activeSelf()) << "disableWhenDone";
