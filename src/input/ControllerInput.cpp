@@ -302,7 +302,7 @@ void ControllerInput::TurnDash(bool isOn) {
 }
 
 void ControllerInput::SetAgain() {
-  // Talk zones are not in the game yet: there is nothing to look for, and butActive stays as it is.
+  // Talk zones name themselves in butActive as the player comes in reach: there is nothing to look for.
 }
 
 void ControllerInput::Declare(engine::TypeBuilder<ControllerInput>& t) {

@@ -64,7 +64,7 @@ class ControllerInput : public engine::Component,
 
   // --- run-time ----------------------------------------------------------------------------------
   engine::Ref<::Player> Player;  ///< found at the first frame
-  /// The talk zone of the level. Talk zones do not exist yet, so nothing sets it and it stays empty.
+  /// The talk zone the player last came in reach of; the zone sets it.
   engine::ObjectRef butActive;
   std::unique_ptr<GameplayControl> controls;
   bool isMovingLeft = false, isMovingRight = false;  ///< a move button is held

@@ -30,17 +30,21 @@ void FloatingText::SetText(const std::string& text, Color color, Vec2 worldPos) 
   Place();
 }
 
-void FloatingText::Place() {
-  UiText* label = Label();
+void PlaceOverWorldPoint(UiRect& rect, Vec2 world) {
   Camera* camera = Camera::main();
-  SceneObject* holder = label ? label->gameObject().parent() : nullptr;
-  auto* rect = label ? label->gameObject().GetComponent<UiRect>() : nullptr;
-  if (!camera || !holder || !rect) return;
-  const Vec3 screen = camera->WorldToScreenPoint({currentPos.x, currentPos.y, 0});
+  SceneObject* holder = rect.gameObject().parent();
+  if (!camera || !holder) return;
+  const Vec3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
   const UiFrame frame = UiRect::FrameOf(*holder);
   const Vec2 layout = frame.ToLayout({screen.x, frame.screenHeight - screen.y});
-  rect->SetAnchors({0, 0}, {0, 0});
-  rect->anchoredPosition = layout - frame.rect.min;
+  rect.SetAnchors({0, 0}, {0, 0});
+  rect.anchoredPosition = layout - frame.rect.min;
+}
+
+void FloatingText::Place() {
+  UiText* label = Label();
+  if (auto* rect = label ? label->gameObject().GetComponent<UiRect>() : nullptr)
+    PlaceOverWorldPoint(*rect, currentPos);
 }
 
 void FloatingTextManager::Declare(TypeBuilder<FloatingTextManager>& t) {

@@ -19,6 +19,9 @@ struct FloatingTextParameter {
   engine::Color textColor{1, 0.92156863f, 0.015686275f, 1};
 };
 
+/// Puts `rect` (a widget under the menus' canvas) over the world point `world` as the main camera sees it.
+void PlaceOverWorldPoint(engine::UiRect& rect, engine::Vec2 world);
+
 class FloatingText : public engine::Component {
  public:
   engine::Ref<engine::UiText> floatingText;

@@ -35,8 +35,8 @@ struct Screen {
 };
 const Screen kScreens[] = {
     {"desktop-16x9", 1280, 720}, {"tablet-4x3", 960, 720}, {"phone-19.5x9", 1560, 720}};
-const char* const kPanels[] = {"GUI",      "StartMenu",  "Pause",   "SaveMe",
-                               "GameOver", "GameFinish", "Loading", "NotEnoughCoins"};
+const char* const kPanels[] = {"GUI",        "StartMenu", "Pause",          "SaveMe",   "GameOver",
+                               "GameFinish", "Loading",   "NotEnoughCoins", "Dialogue", "Tutorial"};
 constexpr float kSlack = 1;  // a pixel of rounding
 
 bool Inside(const Rect& inner, const Rect& outer) {
@@ -77,6 +77,18 @@ void Settle(SceneObject& canvas, const std::string& panel) {
       for (SceneObject* scroll : slot->children()) scroll->SetActive(true);
   }
   if (panel == "NotEnoughCoins") canvas.FindChild("NotEnoughCoins")->FindChild("Panel")->SetActive(true);
+  if (panel == "Tutorial") canvas.FindChild("Tutorial")->FindChild("Panel")->SetActive(true);
+  if (panel == "Dialogue") {
+    // The longest kind of line, typed out in full, in both speakers' boxes.
+    SceneObject* card = canvas.FindChild("Dialogue")->FindChild("Panel")->FindChild("Card");
+    canvas.FindChild("Dialogue")->FindChild("Panel")->SetActive(true);
+    for (const char* box : {"LeftBox", "RightBox"}) {
+      card->FindChild(box)->SetActive(true);
+      card->FindChild(box)->GetComponent<UiText>()->SetText(
+          "Little blade! Ink has flooded the valley — run east to the flag, mind the black pools, and leap "
+          "from wall to wall where the path climbs.");
+    }
+  }
 }
 
 }  // namespace
@@ -127,6 +139,10 @@ TEST(PanelLayoutTest, EveryPanelFitsTheScreenAndLeavesTheTouchButtonsFree) {
         if (auto* label = piece->GetComponent<UiText>(); label && !label->text.empty()) {
           EXPECT_LE(label->RenderedSize().x, r.max.x - r.min.x + kSlack)
               << PathOf(*piece) << ": \"" << label->text << "\" is wider than its box";
+          if (label->wrap && std::string(panel) == "Dialogue") {
+            EXPECT_LE(label->RenderedSize().y, r.max.y - r.min.y + kSlack)
+                << PathOf(*piece) << ": \"" << label->text << "\" runs out of its box";
+          }
         }
         // A full-screen backdrop lies under the buttons by design; everything on it keeps clear of them.
         if (Inside(whole, r)) continue;

@@ -103,7 +103,7 @@ for (x, y) in solid:
     put(ground, x, y, name)
 
 # Decoration on the surfaces.
-for x, name in [(2, "grass_tufts"), (6, "flowers_red"), (9, "sign"), (14, "bush"), (25, "grass_tuft"),
+for x, name in [(2, "grass_tufts"), (6, "flowers_red"), (14, "bush"), (25, "grass_tuft"),
                 (28, "mushrooms"), (35, "rock_small"), (52, "flowers_yellow"), (57, "bush"), (72, "rock_big"),
                 (86, "grass_tufts"), (90, "flowers_red"), (101, "bush"), (118, "mushrooms"), (126, "grass_tuft"),
                 (134, "flowers_yellow")]:
@@ -143,6 +143,9 @@ objects = [
     obj("LookAtTheFlag", "Camera/LookPoint", 124, 4, 1, 6),
     obj("Finish", "Level/FinishFlag", 140, 4, 1, 3),
 ]
+
+# The first lesson: the sign by the path teaches jump and wall jump.
+objects += [obj("JumpSign", "Dialogue/InformationSign", 9, 4, point=True)]
 
 # Coins along the way (rows on the ground and planks, arcs over the pit and the spikes, a column down the
 # shaft), the coin magnet with one magnet on the high plateau, and the three scrolls hidden off the path:

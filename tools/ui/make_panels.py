@@ -251,6 +251,49 @@ def add_home_buttons(panels):
             panel["children"][0]["children"].append(button("Home", caption, [call("HomeScene")], pos, size))
 
 
+# ---- conversations and tutorial pictures ----
+DIALOGUE_CARD_Y = -24  # the card hangs from the top, where the HUD was (it hides during a talk)
+PORTRAIT = 170
+
+
+def text_box(name, align):
+    return obj(name, rect((0, 0), (1, 1), (0, 26), (-2 * PORTRAIT - 70, -96)),
+               text("", 26, INK, align), {"type": "TextTyper", "letterPause": 0.02, "typeSound1": "type_tick_a", "typeSound2": "type_tick_b"}, active=False)
+
+
+def dialogue():
+    """The conversation panel: a portrait on each side, the speaker's typed line between them, Next
+    (Enter, the gamepad's south button) and Skip (Backspace, east)."""
+    return obj("Dialogue", stretch(),
+               {"type": "DialogManager", "Panel": "Dialogue/Panel", "Container": "Dialogue/Panel/Card",
+                "leftIconImage": "Dialogue/Panel/Card/LeftIcon", "rightIconImage": "Dialogue/Panel/Card/RightIcon",
+                "LeftDialog": "Dialogue/Panel/Card/LeftBox", "RightDialog": "Dialogue/Panel/Card/RightBox",
+                "colorNoTalk": [0.45, 0.45, 0.5, 1]},
+               children=[obj("Panel", stretch(), children=[
+                   obj("Card", rect((0, 1), (1, 1), (0, DIALOGUE_CARD_Y), (-60, 250), (0.5, 1)), image("ui_panel"),
+                       children=[
+                       obj("LeftIcon", at((0, 0.5), (20, 0), (PORTRAIT, PORTRAIT), (0, 0.5)), image("portraits:hero")),
+                       obj("RightIcon", at((1, 0.5), (-20, 0), (PORTRAIT, PORTRAIT), (1, 0.5)),
+                           image("portraits:elder")),
+                       text_box("LeftBox", "Left"),
+                       text_box("RightBox", "Right"),
+                       button("Skip", "Skip", [call("Skip", "Dialogue")], (-80, 36), (140, 48), anchor=(0.5, 0),
+                              back=True),
+                       button("Next", "Next", [call("Next", "Dialogue")], (80, 36), (140, 48), anchor=(0.5, 0),
+                              first=True),
+                   ])], active=False)])
+
+
+def tutorial():
+    """A picture of a control; the game stands still until OK."""
+    return obj("Tutorial", stretch(), {"type": "Tutorial", "Panel": "Tutorial/Panel",
+                                       "ImageTut": "Tutorial/Panel/Card/Picture", "sound": "panel_open"},
+               children=[panel("Panel", [], [
+                   obj("Picture", at((0.5, 0.5), (0, 40), (432, 288)), image("sign_hints:keys_jump")),
+                   button("Close", "OK", [call("Close", "Tutorial")], (0, -160), first=True, back=True),
+               ], height=440, active=False)])
+
+
 def main():
     with open(SCENE) as f:
         scene = json.load(f)
@@ -265,8 +308,8 @@ def main():
                       "slider": "Loading/Bar", "progressText": "Loading/Percent", "soundPanel": "panel_open"})
     canvas["components"] = [c for c in canvas["components"] if c["type"] != "FloatingTextManager"]
     canvas["components"].append({"type": "FloatingTextManager", "FloatingText": "GUI/FloatingText"})
-    canvas["children"] = [hud(), controller, start, pause(), save_me(), add_skip_level_offer(game_over()), game_finish(), loading(),
-                          not_enough_coins(), black_screen()]
+    canvas["children"] = [hud(), controller, start, pause(), save_me(), add_skip_level_offer(game_over()), game_finish(),
+                          loading(), not_enough_coins(), dialogue(), tutorial(), black_screen()]
     add_home_buttons(canvas["children"])
     with open(SCENE, "w") as f:
         json.dump(scene, f, indent=1, ensure_ascii=True)
