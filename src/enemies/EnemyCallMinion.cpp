@@ -65,8 +65,12 @@ void EnemyCallMinion::CallMinion(bool isFacingRight) {
   }
   // The dead are dropped from the list here, so it never outgrows the minions alive.
   std::erase_if(listEnemy, [](const ObjectRef& m) { return !Alive(m); });
-  if (SceneObject* called = Instantiate(*minion, {ground->point.x, ground->point.y + kStandAbove, 0}, {0, 0, 0}))
+  // A minion faces the way its caller does, so it comes out looking at what the caller is after.
+  const Vec3 facing{0, isFacingRight ? 0.f : 180.f, 0};
+  if (SceneObject* called = Instantiate(*minion, {ground->point.x, ground->point.y + kStandAbove, 0}, facing)) {
     listEnemy.emplace_back(called);
+    ++minionsCalled;
+  }
   isSpawning = false;
   lastCallTime = float(Time::time());
   DrawPause();

@@ -23,6 +23,7 @@ class EnemyCallMinion : public engine::Component, public IEnemyCallMinion {
   bool isSpawning = false;
   float delaySpawn = 0;  ///< the current pause, drawn after each call
   std::vector<engine::ObjectRef> listEnemy;  ///< the minions called so far
+  int minionsCalled = 0;
 
   int numberEnemyLive() const;
   bool CanCallMinion() override;

@@ -47,6 +47,7 @@ void EnemyMeleeAttack::Check4Hit() {
   if (auto hit = Physics::CircleCast(at, meleeAttackZone, {0, 0}, 0, targetPlayer); hit && hit->object)
     if (auto* victim = hit->object->GetComponent<ICanTakeDamage>())
       victim->TakeDamage(meleeDamage, {0, 0}, &gameObject(), {hit->point.x, hit->point.y, 0});
+  ++swings;
   SoundManager::PlaySfx(soundAttacks);  // the swing is heard whether it lands or not
 }
 

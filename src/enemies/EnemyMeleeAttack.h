@@ -25,6 +25,7 @@ class EnemyMeleeAttack : public engine::Component, public IEnemyMeleeAttack {
   float meleeAttackZone = 0.7f;
   int meleeDamage = 20;
   std::vector<Clip> soundAttacks;
+  int swings = 0;  ///< blows struck
 
   bool AllowAction() override;
   bool CheckPlayer(bool isFacingRight) override;

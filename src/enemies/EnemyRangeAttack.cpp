@@ -70,6 +70,7 @@ void EnemyRangeAttack::FireOne(bool isFacingRight) {
                          bulletSpeed);
   shot->SetLocalEulerAngles({0, 0, angle});  // after Initialize, which points it along the facing
   shot->SetActive(true);
+  ++shotsFired;
   SoundManager::PlaySfx(soundAttack);
 }
 

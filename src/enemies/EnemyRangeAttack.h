@@ -24,6 +24,7 @@ class EnemyRangeAttack : public engine::Component, public IEnemyRangeAttack, pub
 
   float lastShoot = 0;       ///< game time the current burst (or its last shot) was allowed
   int multiShootCounter = 0;  ///< shots fired in the current burst
+  int shotsFired = 0;         ///< in all
 
   bool AllowAction() override;
   void Shoot(bool isFacingRight) override;

@@ -72,6 +72,7 @@ void EnemyThrowAttack::Throw(bool isFacingRight) {
     body->AddTorque(std::cos(angle * kDeg2Rad) * addTorque);  // spins the way it flies
   }
   hazards::SpawnEffect(fireFX, at);
+  ++bombsThrown;
 }
 
 INKBLADE_COMPONENT(EnemyThrowAttack)

@@ -31,6 +31,7 @@ class EnemyThrowAttack : public engine::Component, public IEnemyThrowAttack, pub
   engine::LayerMask targetPlayer;
   engine::ObjectRef checkPoint;  ///< centre of the range test; this object when unset
   float radiusDetectPlayer = 5;
+  int bombsThrown = 0;
 
   bool AllowAction() const;
   float throwRate() const override { return throwRateSeconds; }

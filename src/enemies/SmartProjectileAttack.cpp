@@ -90,7 +90,8 @@ Task SmartProjectileAttack::AimSequence(Vec2 aim) {
 
 void SmartProjectileAttack::Search(Vec2 from, Vec2 to) {
   const bool searchForce = shootingType == ShootingType::FixedAngle;
-  float angle = searchForce ? fixedAngle : AngleOf(to - from);
+  // The fixed angle is given for a shot to the right; a target on the left gets its mirror image.
+  float angle = searchForce ? (isTargetRight ? fixedAngle : 180 - fixedAngle) : AngleOf(to - from);
   if (searchForce) force = 1;
   float best = std::numeric_limits<float>::infinity();
   float bestAngle = angle, bestForce = force;
@@ -146,6 +147,7 @@ void SmartProjectileAttack::Fire(Vec2 from) {
     flight->Initialize(&gameObject(), direction, {0, 0}, false, false, -1, 0);
     flight->Init(direction * force, gravityScale);
     shot->SetActive(true);
+    ++shotsFired;
   }
   SoundManager::PlaySfx(soundShoot, soundShootVolume);
   if (startFX) Instantiate(*startFX, enemy_attack::PointOf(headPos, gameObject()), startFX->root.rotation);

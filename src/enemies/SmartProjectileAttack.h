@@ -49,6 +49,7 @@ class SmartProjectileAttack : public engine::Component, public ISmartProjectileA
   bool forceManualShoot = false;
   engine::Vec2 forceManualShootPoint;
   float launchAngle = 0;  ///< degrees, of the last shot
+  int shotsFired = 0;
 
   bool Shoot(engine::SceneObject* target) override;
   /// The closest the arc launched at `angle` degrees and `speed` from `from` comes to `to`.
