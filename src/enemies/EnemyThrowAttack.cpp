@@ -5,7 +5,7 @@
 #include "enemies/AttackPoint.h"
 #include "engine/base/Time.h"
 #include "engine/object/FieldCodec.h"
-#include "engine/object/Object.h"
+#include "engine/object/Pool.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "player/Grenade.h"
@@ -62,12 +62,14 @@ void EnemyThrowAttack::Throw(bool isFacingRight) {
   isAttacking_ = false;
   if (!_Grenade) return;
   const Vec3 at = enemy_attack::PointOf(throwPosition, gameObject());
-  SceneObject* bomb = Instantiate(*_Grenade, at, {0, 0, 0});
+  SceneObject* bomb = Pool::Spawn(*_Grenade, at);  // a bomb goes back to the pool when it blows
   if (!bomb) return;
   if (auto* grenade = bomb->GetComponent<Grenade>()) grenade->Init(delayWhenContactGround, makeDamage, radius, false);
   const float angle = isFacingRight ? angleThrow : kAngleFacingLeft;
   bomb->SetLocalEulerAngles({0, 0, angle});
   if (auto* body = bomb->GetComponent<Rigidbody2D>()) {
+    body->SetVelocity({0, 0});  // a reused bomb keeps nothing of its last flight
+    body->SetAngularVelocity(0);
     body->AddRelativeForce({throwForce, 0});
     body->AddTorque(std::cos(angle * kDeg2Rad) * addTorque);  // spins the way it flies
   }
