@@ -67,5 +67,6 @@ class IEnemyBomberAttack {
 class ISmartProjectileAttack {
  public:
   virtual ~ISmartProjectileAttack() = default;
-  virtual void Shoot(engine::SceneObject* target) = 0;
+  /// Starts aiming at `target` (or the cannon's own fixed target); false while it aims or reloads.
+  virtual bool Shoot(engine::SceneObject* target) = 0;
 };

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Writes tests/fixtures/levels/enemy_attacks.tmj: a strip of ground with one arena per attacking enemy.
+
+    python3 tools/levels/make_enemy_attacks_fixture.py
+
+From the start: an archer, a bomb thrower, a summoner, a walking bomb and a cannon facing back at the
+player, each on its own stretch of ground with a heart after it, and the flag at the end.
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tiled  # noqa: E402
+
+W, H, T = 124, 14, 32
+FLOOR = 3  # world y of the floor's top
+GROUND_TOP, GROUND_FILL, WALL = 2, 10, 18  # tileset ids + 1
+ARENAS = [("Archer", "Enemies/Archer", 16), ("Thrower", "Enemies/BombThrower", 38),
+          ("Summoner", "Enemies/Summoner", 60), ("Bomber", "Enemies/Bomber", 82), ("Cannon", "Enemies/Cannon", 106)]
+
+
+def row(world_y):
+    """The map row whose tile spans world y .. y + 1."""
+    return H - 1 - world_y
+
+
+def main():
+    ground = [0] * (W * H)
+
+    def put(x, world_y, gid):
+        ground[row(world_y) * W + x] = gid
+
+    for x in range(W):
+        for y in range(FLOOR):
+            put(x, y, GROUND_TOP if y == FLOOR - 1 else GROUND_FILL)
+    for x in (0, W - 1):  # the level's ends
+        for y in range(FLOOR, H):
+            put(x, y, WALL)
+
+    def px(world_x):
+        return world_x * T
+
+    def py(world_y):
+        return (H - world_y) * T
+
+    objects = []
+
+    def obj(name, kind, x, y, w=0, h=0, props=None):
+        o = {"id": len(objects) + 1, "name": name, "type": kind, "x": px(x) - w * T / 2, "y": py(y) - h * T,
+             "width": w * T, "height": h * T, "rotation": 0, "visible": True}
+        if w == 0:
+            o["point"] = True
+            o["x"] = px(x)
+        if props:
+            o["properties"] = [{"name": k, "type": "float" if isinstance(v, (int, float)) else "string", "value": v}
+                               for k, v in props.items()]
+        objects.append(o)
+
+    obj("StartPoint", "", 2.5, FLOOR, props={"tag": "StartPoint"})
+    obj("CameraBounds", "Level/CameraBounds", W / 2, 0, W, H,
+        {"LevelCameraBounds.limitLeft": 0, "LevelCameraBounds.limitRight": W, "LevelCameraBounds.limitDown": 0,
+         "LevelCameraBounds.limitUp": H})
+    for name, template, x in ARENAS:
+        obj(name, template, x + 0.5, FLOOR)
+        obj(name + "Heart", "Items/Heart", x + 9.5, FLOOR + 0.5)
+    obj("Finish", "Level/FinishFlag", W - 3.5, FLOOR, 1, 3)
+
+    level = tiled.level_map(W, H, T, len(objects) + 1, "../../../assets/tilesets/ground.tsj",
+                            [tiled.tile_layer(1, "Ground", W, H, ground, {"layer": "Ground"}),
+                             tiled.object_layer(2, objects)])
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "fixtures", "levels",
+                       "enemy_attacks.tmj")
+    with open(out, "w") as f:
+        json.dump(level, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
