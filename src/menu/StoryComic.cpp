@@ -25,7 +25,7 @@ void StoryComic::Declare(TypeBuilder<StoryComic>& t) {
 void StoryComic::Start() { pages_ = StartCoroutine(Pages()); }
 
 void StoryComic::ShowCaption(const std::string& message) {
-  if (textTyper) textTyper->SetText(message);
+  if (textTyper) textTyper->Reset(message);
 }
 
 Task StoryComic::Pages() {

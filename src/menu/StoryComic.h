@@ -1,10 +1,11 @@
 #pragma once
 // A story: captioned pages shown in turn, each for its own time, then the next scene (Skip goes there at
-// once). The caption of each page goes through ShowCaption.
+// once). Each page's caption is typed in.
 #include <string>
 #include <vector>
 
 #include "core/LevelMapType.h"
+#include "dialogue/TextTyper.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
@@ -17,8 +18,8 @@
 class StoryComic : public engine::Component {
  public:
   engine::Ref<engine::Animator> anim;
-  /// The caption's text; each page's message is written into it.
-  engine::Ref<engine::UiText> textTyper;
+  /// Types each page's message into the caption.
+  engine::Ref<TextTyper> textTyper;
   engine::ObjectRef textObj;
   std::string animNextScene = "next";
   float delay = 1;

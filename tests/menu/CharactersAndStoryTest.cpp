@@ -113,7 +113,9 @@ class StoryTest : public testing_support::WorldTest {
     black.AddComponent<BlackScreenUI>();
     comic = &o.AddComponent<StoryComic>();
     comic->textObj = caption;
-    comic->textTyper = &scene().CreateObject("Text", caption).AddComponent<UiText>();
+    auto& text = scene().CreateObject("Text", caption);
+    label = &text.AddComponent<UiText>();
+    comic->textTyper = &text.AddComponent<TextTyper>();
     comic->LoadingObj = loading;
     comic->delay = 1;
   }
@@ -125,6 +127,7 @@ class StoryTest : public testing_support::WorldTest {
     for (int i = 0; i < int(s * 60 + 0.5f); ++i) StepWorld();
   }
   SceneObject *caption = nullptr, *loading = nullptr;
+  UiText* label = nullptr;
   UiGroup* fade = nullptr;
   StoryComic* comic = nullptr;
 };
@@ -136,9 +139,12 @@ TEST_F(StoryTest, PagesShowTheirCaptionsInTurnThenTheStoryMovesOn) {
   EXPECT_FALSE(caption->activeSelf()) << "the caption waits for the delay";
   Seconds(0.6f);
   EXPECT_TRUE(caption->activeSelf());
-  EXPECT_EQ(comic->textTyper->text, "First page");
-  Seconds(2);
-  EXPECT_EQ(comic->textTyper->text, "Second page");
+  EXPECT_EQ(comic->textTyper->message, "First page");
+  EXPECT_LT(label->text.size(), std::string("First page").size()) << "the caption is typed in, not shown at once";
+  Seconds(1);
+  EXPECT_EQ(label->text, "First page");
+  Seconds(1);
+  EXPECT_EQ(comic->textTyper->message, "Second page");
   Seconds(3 + 1.9f);
   EXPECT_FALSE(loading->activeSelf()) << "the screen fades to black first";
   EXPECT_GT(fade->alpha, 0.5f);
@@ -164,5 +170,5 @@ TEST_F(StoryTest, SkipMovesOnAtOnceAndOnlyOnce) {
   EXPECT_TRUE(loading->activeSelf());
   comic->Skip();  // a second press starts no second load
   Seconds(12);
-  EXPECT_EQ(comic->textTyper->text, "Only page") << "the pages stop at the skip";
+  EXPECT_EQ(label->text, "Only page") << "the pages stop at the skip";
 }

@@ -350,7 +350,9 @@ def story():
         canvas([comic, {"type": "ScriptedMenuNavigation"}], [
             obj("Pages", stretch(), image(color=[0.06, 0.05, 0.1, 1], raycastTarget=False), children=pages),
             obj("Caption", rect((0, 0), (1, 0), (0, 110), (-120, 130)), image("ui_panel"), children=[
-                obj("Text", rect((0, 0), (1, 1), (0, 0), (-60, -30)), text("", 32, INK))]),
+                obj("Text", rect((0, 0), (1, 1), (0, 0), (-60, -30)), text("", 32, INK),
+                    {"type": "TextTyper", "letterPause": 0.03, "typeSound1": "type_tick_a",
+                     "typeSound2": "type_tick_b"})]),
             button("Skip", "Skip", [call("Skip")], (-110, -50), (180, 56), anchor=(1, 1), first=True, back=True),
             obj("BlackScreen", stretch(), image(color=[0, 0, 0, 1], raycastTarget=False),
                 {"type": "UiGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False},
