@@ -76,13 +76,16 @@ void LineRenderer::Draw(const RenderView& view) {
       mesh.Quad(a, b, normal, c, along / total, (along + length) / total, uv);
     } else {
       // Each piece shows the image from where the line's distance says, so repeats continue across corners.
-      float done = 0;
-      while (done < length) {
-        float phase = std::fmod(along + done, repeatLength);
-        float piece = std::min(repeatLength - phase, length - done);
-        Vec2 p0 = a + (b - a) * (done / length), p1 = a + (b - a) * ((done + piece) / length);
-        mesh.Quad(p0, p1, normal, c, phase / repeatLength, (phase + piece) / repeatLength, uv);
-        done += piece;
+      // Pieces are counted by repeat number: adding up piece lengths in floats stalls on a long line once a
+      // piece is shorter than the rounding of the distance done, and the rest of the line went undrawn.
+      double start = along, end = along + length;
+      for (double k = std::floor(start / repeatLength); k * repeatLength < end; ++k) {
+        double from = std::max(start, k * repeatLength), to = std::min(end, (k + 1) * repeatLength);
+        if (to <= from) continue;
+        Vec2 p0 = a + (b - a) * static_cast<float>((from - start) / length);
+        Vec2 p1 = a + (b - a) * static_cast<float>((to - start) / length);
+        mesh.Quad(p0, p1, normal, c, static_cast<float>(from / repeatLength - k),
+                  static_cast<float>(to / repeatLength - k), uv);
         if (mesh.vertices.size() > 65536) break;  // a tiny repeat on a long line
       }
     }
