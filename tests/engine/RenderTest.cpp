@@ -509,6 +509,9 @@ TEST_F(RenderTest, ImagesDrawnFromCopiesGiveTheRenderersOwnPixels) {
       {"mirrored over the left edge", {0, 0, 23, 17}, {-9, 40, 46, 34}, plain, true, false},
       {"over the bottom-right corner", {0, 0, 23, 17}, {300, 170, 46, 34}, plain, true, false},
       {"between pixels", {0, 0, 23, 17}, {80.5f, 120.25f, 46, 34}, plain, false, false},
+      {"scaled down", {0, 0, 23, 17}, {240, 110, 15, 11}, plain, false, false},
+      {"stretched one way only", {0, 0, 23, 17}, {260, 120, 69, 17}, plain, false, false},
+      {"scaled down, see-through", {0, 0, 23, 17}, {150, 120, 17, 13}, {1, 1, 1, 0.5f}, false, false},
   };
   auto frame = [&] {
     Graphics::Clear({0.3f, 0.6f, 0.2f, 1});
