@@ -33,6 +33,8 @@ using namespace engine;
 using testing_support::StepWorld;
 namespace fs = std::filesystem;
 
+long AllocationsSoFar();  // CountedAllocations.cpp
+
 namespace {
 
 struct Rgb {
@@ -772,6 +774,20 @@ TEST_F(RenderTest, LongTiledLinesRepeatTheirImageAllAlong) {
     }
     EXPECT_EQ(emptyStretches, 0);
   }
+}
+
+TEST_F(RenderTest, SteadyFramesOfLinesAllocateNothing) {
+  MakeCamera();
+  auto& rope = scene().CreateObject("Rope").AddComponent<LineRenderer>();
+  rope.points = {{-6, 2, 0}, {0, -1, 0}, {6, 2, 0}};
+  rope.loop = true;
+  rope.sprite = SpriteNamed("test_quad");
+  rope.textureMode = LineTextureMode::Tile;
+  rope.width = 0.3f;
+  for (int i = 0; i < 3; ++i) WorldRenderer::Render();
+  long before = AllocationsSoFar();
+  for (int i = 0; i < 5; ++i) WorldRenderer::Render();
+  EXPECT_EQ(AllocationsSoFar() - before, 0);
 }
 
 // ---- effects --------------------------------------------------------------------------------------
