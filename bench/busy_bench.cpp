@@ -1,7 +1,7 @@
-// Frames of a busy level (characters on the player's template, planks, the game's coins, hazards
-// and checkpoints; made by tools/levels/make_busy_level.py at build time) run headless as the game runs
-// them, at three sizes of the same density, with the coins along the level or all far from the player,
-// and the destruction of each level's scene.
+// Frames of a busy level (enemies of the game's enemy templates, mostly idle and asleep when far, moving
+// planks with riders, the game's coins, hazards and checkpoints; made by tools/levels/make_busy_level.py at
+// build time) run headless as the game runs them, at three sizes of the same density, with the coins along
+// the level or all far from the player, and the destruction of each level's scene.
 //
 // `bench_busy_bench --frames-of NAME N` runs N frames of one level and nothing else, inside
 // MeasuredFrames, so a profiler can count that function alone (tools/bench does, with callgrind).

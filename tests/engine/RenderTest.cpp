@@ -33,6 +33,8 @@ using namespace engine;
 using testing_support::StepWorld;
 namespace fs = std::filesystem;
 
+long AllocationsSoFar();  // CountedAllocations.cpp
+
 namespace {
 
 struct Rgb {
@@ -509,6 +511,9 @@ TEST_F(RenderTest, ImagesDrawnFromCopiesGiveTheRenderersOwnPixels) {
       {"mirrored over the left edge", {0, 0, 23, 17}, {-9, 40, 46, 34}, plain, true, false},
       {"over the bottom-right corner", {0, 0, 23, 17}, {300, 170, 46, 34}, plain, true, false},
       {"between pixels", {0, 0, 23, 17}, {80.5f, 120.25f, 46, 34}, plain, false, false},
+      {"scaled down", {0, 0, 23, 17}, {240, 110, 15, 11}, plain, false, false},
+      {"stretched one way only", {0, 0, 23, 17}, {260, 120, 69, 17}, plain, false, false},
+      {"scaled down, see-through", {0, 0, 23, 17}, {150, 120, 17, 13}, {1, 1, 1, 0.5f}, false, false},
   };
   auto frame = [&] {
     Graphics::Clear({0.3f, 0.6f, 0.2f, 1});
@@ -709,6 +714,80 @@ TEST_F(RenderTest, LineTexturesStretchOrRepeat) {
   EXPECT_EQ(s.At(172, 85), kGreen);
   EXPECT_EQ(s.At(180, 85), kRed);
   EXPECT_EQ(s.At(188, 95), kWhite);
+}
+
+TEST_F(RenderTest, LongTiledLinesRepeatTheirImageAllAlong) {
+  MakeCamera();
+  // Red and green on top, blue and white below, 16 pixels square (the renderer's triangles need more than
+  // a pixel or two of image to follow it).
+  SurfacePtr art(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch)[x] =
+          y < 8 ? (x < 8 ? 0xffff0000 : 0xff00ff00) : (x < 8 ? 0xff0000ff : 0xffffffff);
+  Sprite quad;
+  quad.texture = Graphics::AddTexture("line quad", art.get());
+  quad.rect = {0, 0, 16, 16};
+  auto& line = scene().CreateObject("Beam").AddComponent<LineRenderer>();
+  // 18 units along the middle row (pixels 16..304), then 5 units down the right side (rows 90..170).
+  line.points = {{-9, 0, 0}, {9, 0, 0}, {9, -5, 0}};
+  line.sprite = &quad;
+  line.textureMode = LineTextureMode::Tile;
+
+  line.width = 1;  // one repeat a unit, 16 pixels
+  Screen s = Capture();
+  for (int repeat = 0; repeat < 17; ++repeat) {  // the last one lies under the corner
+    SCOPED_TRACE("along the row, repeat " + std::to_string(repeat));
+    int x = 16 + 16 * repeat;
+    EXPECT_EQ(s.At(x + 4, 85), kRed);
+    EXPECT_EQ(s.At(x + 12, 85), kGreen);
+    EXPECT_EQ(s.At(x + 4, 95), kBlue);
+    EXPECT_EQ(s.At(x + 12, 95), kWhite);
+  }
+  // Going down, the image's top row lies on the line's left: the screen's right.
+  for (int repeat = 1; repeat < 5; ++repeat) {
+    SCOPED_TRACE("down the side, repeat " + std::to_string(repeat));
+    int y = 90 + 16 * repeat;
+    EXPECT_EQ(s.At(308, y + 4), kRed);
+    EXPECT_EQ(s.At(308, y + 12), kGreen);
+    EXPECT_EQ(s.At(300, y + 4), kBlue);
+    EXPECT_EQ(s.At(300, y + 12), kWhite);
+  }
+
+  // Repeats whose length no binary fraction gives exactly, as a thin beam's image gives: every stretch of
+  // eight pixels along both segments shows some of the line (seams between repeats may round away a pixel).
+  for (float width : {0.2f, 0.3f, 0.15f, 0.7f}) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    line.width = width;
+    s = Capture();
+    auto drawn = [&](int x, int y) { return s.At(x, y) != kBack; };
+    int emptyStretches = 0;
+    for (int x = 16; x < 296; x += 8) {
+      bool any = false;
+      for (int i = 0; i < 8; ++i) any = any || drawn(x + i, 89) || drawn(x + i, 90);
+      emptyStretches += !any;
+    }
+    for (int y = 100; y < 170; y += 8) {
+      bool any = false;
+      for (int i = 0; i < 8; ++i) any = any || drawn(303, y + i) || drawn(304, y + i);
+      emptyStretches += !any;
+    }
+    EXPECT_EQ(emptyStretches, 0);
+  }
+}
+
+TEST_F(RenderTest, SteadyFramesOfLinesAllocateNothing) {
+  MakeCamera();
+  auto& rope = scene().CreateObject("Rope").AddComponent<LineRenderer>();
+  rope.points = {{-6, 2, 0}, {0, -1, 0}, {6, 2, 0}};
+  rope.loop = true;
+  rope.sprite = SpriteNamed("test_quad");
+  rope.textureMode = LineTextureMode::Tile;
+  rope.width = 0.3f;
+  for (int i = 0; i < 3; ++i) WorldRenderer::Render();
+  long before = AllocationsSoFar();
+  for (int i = 0; i < 5; ++i) WorldRenderer::Render();
+  EXPECT_EQ(AllocationsSoFar() - before, 0);
 }
 
 // ---- effects --------------------------------------------------------------------------------------

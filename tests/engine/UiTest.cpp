@@ -71,6 +71,8 @@ class ClickCounter : public Component {
 
 INKBLADE_COMPONENT(ClickCounter)
 
+long AllocationsSoFar();  // CountedAllocations.cpp
+
 class UiTest : public testing_support::WorldTest {
  protected:
   void SetUp() override {
@@ -879,8 +881,9 @@ TEST(UiGeometryTest, RadialFillSweepsFromItsOriginInItsDirection) {
       {"three quarters from the left", 0.75f, 3, true, {{25, 25}, {75, 25}, {75, 75}}, {{25, 75}}, 7500},
       {"all", 1, 0, true, {{1, 1}, {99, 99}, {1, 99}, {99, 1}}, {}, 10000},
   };
+  std::vector<UiVertex> fan;  // one buffer for every case, as an image keeps it: each fill replaces the last
   for (const auto& c : cases) {
-    auto fan = UiGeometry::RadialFill(r, c.amount, c.origin, c.clockwise);
+    UiGeometry::RadialFill(r, c.amount, c.origin, c.clockwise, fan);
     for (Vec2 p : c.inside) EXPECT_TRUE(FanContains(fan, p)) << c.what << " " << p.x << "," << p.y;
     for (Vec2 p : c.outside) EXPECT_FALSE(FanContains(fan, p)) << c.what << " " << p.x << "," << p.y;
     EXPECT_NEAR(FanArea(fan), c.area, 0.5f) << c.what;
@@ -889,11 +892,13 @@ TEST(UiGeometryTest, RadialFillSweepsFromItsOriginInItsDirection) {
       EXPECT_NEAR(v.uv.y, v.position.y / 100, 1e-5) << c.what;
     }
   }
-  EXPECT_TRUE(UiGeometry::RadialFill(r, 0, 0, true).empty());
+  UiGeometry::RadialFill(r, 0, 0, true, fan);
+  EXPECT_TRUE(fan.empty());
 }
 
 TEST(UiGeometryTest, NineSliceKeepsCornersAndShrinksThemWhenCramped) {
-  auto parts = UiGeometry::NineSlice({{0, 0}, {100, 60}}, {30, 30}, {10, 10, 10, 10}, 1);
+  std::vector<UiQuad> parts;
+  UiGeometry::NineSlice({{0, 0}, {100, 60}}, {30, 30}, {10, 10, 10, 10}, 1, parts);
   ASSERT_EQ(parts.size(), 9u);
   EXPECT_EQ(parts[0].screen.max, (Vec2{10, 10}));  // top-left corner keeps 10 px
   EXPECT_EQ(parts[4].screen.min, (Vec2{10, 10}));  // the middle stretches
@@ -901,14 +906,16 @@ TEST(UiGeometryTest, NineSliceKeepsCornersAndShrinksThemWhenCramped) {
   EXPECT_NEAR(parts[4].uv.min.x, 1.0f / 3, 1e-5);
   EXPECT_NEAR(parts[4].uv.max.y, 2.0f / 3, 1e-5);
   // Uneven edges: [left, bottom, right, top].
-  auto uneven = UiGeometry::NineSlice({{0, 0}, {100, 60}}, {30, 30}, {3, 6, 9, 12}, 2);
+  std::vector<UiQuad> uneven;
+  UiGeometry::NineSlice({{0, 0}, {100, 60}}, {30, 30}, {3, 6, 9, 12}, 2, uneven);
   ASSERT_EQ(uneven.size(), 9u);
   EXPECT_EQ(uneven[4].screen.min, (Vec2{6, 24}));
   EXPECT_EQ(uneven[4].screen.max, (Vec2{82, 48}));
   EXPECT_NEAR(uneven[4].uv.min.y, 12.0f / 30, 1e-5);
   EXPECT_NEAR(uneven[4].uv.max.y, 1 - 6.0f / 30, 1e-5);
   // Narrower than both side edges: they share the width and the middle column goes.
-  auto cramped = UiGeometry::NineSlice({{0, 0}, {12, 60}}, {30, 30}, {10, 10, 10, 10}, 1);
+  std::vector<UiQuad> cramped = parts;  // a buffer holding an earlier slicing
+  UiGeometry::NineSlice({{0, 0}, {12, 60}}, {30, 30}, {10, 10, 10, 10}, 1, cramped);
   ASSERT_EQ(cramped.size(), 6u);
   EXPECT_EQ(cramped[0].screen.max.x, 6);
   EXPECT_EQ(cramped[1].screen.min.x, 6);
@@ -1050,6 +1057,33 @@ TEST_F(UiDrawTest, TextIsAlignedInItsRectangleAndRedrawnOnlyWhenItChanges) {
   text.text = "HELLO AGAIN";
   Frame();
   EXPECT_EQ(text.TextureBuilds(), builds + 1);
+}
+
+TEST_F(UiDrawTest, SteadyFramesAllocateNothing) {
+  // A level-start overlay: a faded panel in slices, a title too long for a string's own storage, a ring.
+  auto& canvas = Canvas();
+  auto& overlay = ImageBox(canvas, "Overlay", 0, 0, 1280, 720);
+  overlay.AddComponent<UiGroup>().alpha = 0.8f;
+  auto* panel = overlay.GetComponent<UiImage>();
+  panel->sprite = &whiteSprite_;
+  panel->border = {2, 2, 2, 2};
+  auto& title = Box(overlay, "Title", 240, 300, 800, 90).AddComponent<UiText>();
+  title.text = "LEVEL 12: THE LONG WAY DOWN";
+  title.fontSize = 64;
+  title.horizontalAlign = UiHorizontalAlign::Center;
+  auto* ring = ImageBox(overlay, "Ring", 600, 500, 80, 80).GetComponent<UiImage>();
+  ring->sprite = &whiteSprite_;
+  ring->fillMethod = UiFillMethod::Radial360;
+  ring->fillAmount = 0.4f;
+  auto frame = [] {
+    Frame();
+    Graphics::Present();
+  };
+  for (int i = 0; i < 3; ++i) frame();  // the first frames draw the text and make the scaled copies
+  long before = AllocationsSoFar();
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(AllocationsSoFar() - before, 0);
+  EXPECT_EQ(title.TextureBuilds(), 1);
 }
 
 TEST_F(UiDrawTest, MissingFontIsReportedOnceAndDrawsNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LevelMapType.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
@@ -12,6 +13,7 @@
 #include "engine/tiled/TiledLevel.h"
 #include "player/GiveDamageToPlayer.h"
 #include "support/WorldFixture.h"
+#include "world/SimpleChasePlayer.h"
 
 using namespace engine;
 
@@ -20,6 +22,7 @@ class TiledLevelTest : public testing_support::WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     Resources::SetRoots({INKBLADE_ASSETS});
+    AudioLibrary::SetRoots({INKBLADE_ASSETS});  // templates name their sounds
     std::string error;
     ASSERT_TRUE(PhysicsSettings::Load(std::string(INKBLADE_ASSETS) + "/settings/physics.json", error))
         << error;
@@ -28,6 +31,7 @@ class TiledLevelTest : public testing_support::WorldTest {
   void TearDown() override {
     WorldTest::TearDown();
     Templates::ClearCache();
+    AudioLibrary::SetRoots({});
   }
   static std::string Fixture(const std::string& name) {
     return std::string(INKBLADE_FIXTURES) + "/levels/" + name;
@@ -90,6 +94,20 @@ TEST_F(TiledLevelTest, GroundPlanksInstancesAndDescriptor) {
   EXPECT_NEAR(pit->GetComponent<BoxCollider2D>()->bounds().Size().x, 2, 1e-4);
 }
 
+TEST_F(TiledLevelTest, ObjectPropertiesPointReferenceFieldsAtPlacedObjects) {
+  std::vector<std::string> errors;
+  SceneObject* root = Load("object_refs.tmj", errors);
+  ASSERT_NE(root, nullptr) << (errors.empty() ? "" : errors[0]);
+  // The wheel's end is an object of the map placed after the wheel itself.
+  SceneObject* farEnd = root->FindChild("Far End");
+  ASSERT_NE(farEnd, nullptr);
+  auto* wheel = root->FindChild("Wheel")->GetComponent<SimpleChasePlayer>();
+  EXPECT_EQ(wheel->endPoint.get(), farEnd);
+  // Without the property the template's own end, a child of the wheel, stays.
+  SceneObject* other = root->FindChild("Wheel Without End");
+  EXPECT_EQ(other->GetComponent<SimpleChasePlayer>()->endPoint.get(), other->FindChild("End"));
+}
+
 TEST_F(TiledLevelTest, BadMapsNameTheFileTheObjectAndTheField) {
   struct Case {
     const char* file;
@@ -103,6 +121,8 @@ TEST_F(TiledLevelTest, BadMapsNameTheFileTheObjectAndTheField) {
       {"bad_wrong_kind.tmj", "override 'GiveDamageToPlayer.DamageToPlayer': expected a whole number"},
       {"bad_no_component.tmj", "object 'Spikes' (id 7): property 'speed'"},
       {"bad_descriptor.tmj", "component 'LevelMapType': field 'levelType': unknown value 'Castle'"},
+      {"bad_object_ref.tmj",
+       "object 'Wheel' (id 1): SimpleChasePlayer.endPoint: names no object of this map (id 42)"},
   };
   Log::SetQuiet(true);
   for (const auto& c : cases) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes a busy level for the frame-cost benchmarks: a long stretch of ground with steps, moving platforms
-that each carry a character, characters on the player's template, the game's coins, hazards and
-checkpoints. Everything is spread evenly along the level, so a level made N times longer at the same density holds N times as much.
+that each carry an enemy, enemies of the game's enemy templates (foot soldiers, chargers and fliers; three
+in four stand idle, the rest patrol, and all sleep when far from the camera, as their templates say), the
+game's coins, hazards and checkpoints. Everything is spread evenly along the level, so a level made N times
+longer at the same density holds N times as much.
 
-  make_busy_level.py --out FILE.tmj [--length 400] [--characters 200] [--planks 50] [--coins 500]
+  make_busy_level.py --out FILE.tmj [--length 400] [--enemies 200] [--planks 50] [--coins 500]
                      [--hazards 30] [--scale 1] [--far-coins]
 
 --scale multiplies the length and every count. --far-coins puts all coins in the last tenth of the level,
@@ -22,16 +24,31 @@ def parse():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--out", required=True)
     p.add_argument("--length", type=int, default=400, help="tiles")
-    p.add_argument("--characters", type=int, default=200)
+    p.add_argument("--enemies", type=int, default=200, help="riders on the planks included")
     p.add_argument("--planks", type=int, default=50, help="moving platforms, each with a rider")
     p.add_argument("--coins", type=int, default=500)
     p.add_argument("--hazards", type=int, default=30, help="spikes and checkpoints, half each")
     p.add_argument("--scale", type=int, default=1)
     p.add_argument("--far-coins", action="store_true")
     a = p.parse_args()
-    for name in ("length", "characters", "planks", "coins", "hazards"):
+    for name in ("length", "enemies", "planks", "coins", "hazards"):
         setattr(a, name, getattr(a, name) * a.scale)
     return a
+
+
+# Enemy templates in turn, with the override that keeps one standing where it is.
+ENEMIES = [("FootSoldier", "Enemies/FootSoldier", {"name": "EnemyGrounded.moveSpeed", "type": "float", "value": 0}),
+           ("Charger", "Enemies/Charger", {"name": "SmartEnemyGrounded.startAction", "type": "string", "value": "STAND"}),
+           ("Flier", "Enemies/Flier", {"name": "SmartEnemyGrounded.startAction", "type": "string", "value": "STAND"})]
+FLIER_HEIGHT = 1.5  # above the ground
+PATROLLING = 4  # one enemy in this many patrols; the others stand idle
+
+
+def enemy(i, rides=False):
+    """The i-th enemy's name, template and properties; riders are chargers (a foot soldier walks off a plank
+    that moves sideways) and stand still."""
+    name, template, idle = ENEMIES[1 if rides else i % len(ENEMIES)]
+    return name, template, [] if i % PATROLLING == PATROLLING - 1 and not rides else [idle]
 
 
 def spread(count, start, end):
@@ -74,7 +91,7 @@ def main():
         {"name": "LevelCameraBounds." + k, "type": "float", "value": v}
         for k, v in (("limitLeft", 0), ("limitRight", W), ("limitDown", 0), ("limitUp", H))])
     # Moving platforms where the planks were, each kept moving however far it is, each with a rider on it
-    # (taken from the characters, so their number stays the same). Every other one goes up and down.
+    # (taken from the enemies, so their number stays the same). Every other one goes up and down.
     plank_xs = spread(a.planks, 8, W - 4)
     for i, px in enumerate(plank_xs):
         end = (0, 1.5) if i % 2 else (2, 0)
@@ -87,9 +104,12 @@ def main():
             {"name": "PlatformControllerNEW.localWaypoints", "type": "object", "value": path},
             {"name": "PlatformControllerNEW.waitTime", "type": "float", "value": 0.5},
             {"name": "SleepsWhenFar.alwaysOn", "type": "bool", "value": True}])
-        obj("Rider", "Characters/Inkblade", px, FLOOR + 5.05, point=True)
-    for x in spread(max(a.characters - len(plank_xs), 0), 10, W - 2):
-        obj("Character", "Characters/Inkblade", x, top_at(int(x)) + 0.5, point=True)
+        name, template, props = enemy(i, rides=True)
+        obj(name, template, px, FLOOR + 5.05, point=True, props=props)
+    for i, x in enumerate(spread(max(a.enemies - len(plank_xs), 0), 10, W - 2)):
+        name, template, props = enemy(i)
+        lift = FLIER_HEIGHT if template == "Enemies/Flier" else 0
+        obj(name, template, x, top_at(int(x)) + 0.05 + lift, point=True, props=props)
     coin_start = W * 0.9 if a.far_coins else 6
     for i, x in enumerate(spread(a.coins, coin_start, W - 1)):
         obj("Coin", "Items/Coin", x, FLOOR + 2.5 + (i % 3), point=True)

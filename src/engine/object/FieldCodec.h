@@ -2,6 +2,7 @@
 // How each kind of designer-set field is read from data and written back. Specialise FieldCodec<T>
 // for a new kind: Kind(), Read(json, T&, error) -> bool, Write(const T&) -> json, and optionally
 // Resolve(T&, SceneObject& root, error) for references that need the instantiated object tree.
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -38,6 +39,9 @@ bool ReadNamed(const nlohmann::json& v, const T*& out, std::string& error, const
   out = find(v.get<std::string>(), error);
   return out != nullptr;
 }
+/// While references are resolved: the object of `id` placed by the template that placed the instance
+/// being resolved, or nullptr.
+SceneObject* PlacedObject(int id);
 }  // namespace detail
 
 template <>
@@ -189,13 +193,20 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
-/// References to objects in the same template, by path below its root.
+/// References to objects in the same template, by path below its root, or to a placed object by its id.
 template <>
 struct FieldCodec<ObjectRef> {
   static std::string Kind() { return "object reference"; }
   static bool Read(const nlohmann::json& v, ObjectRef& out, std::string& error) {
     if (v.is_null()) return out = {}, true;
-    if (!v.is_string()) return error = "expected an object path, found " + detail::JsonKindName(v), false;
+    if (v.is_number_integer() && v.get<long long>() > 0 &&
+        v.get<long long>() <= std::numeric_limits<int>::max()) {
+      out = {};
+      out.placedId = v.get<int>();
+      return true;
+    }
+    if (!v.is_string())
+      return error = "expected an object path or id, found " + detail::JsonKindName(v), false;
     out.path = v.get<std::string>();
     out.hasPath = true;
     return true;
@@ -204,6 +215,13 @@ struct FieldCodec<ObjectRef> {
     return r.get() ? nlohmann::json(r.get()->name) : nlohmann::json(nullptr);
   }
   static void Resolve(ObjectRef& r, SceneObject& root, std::string& error) {
+    if (r.placedId != 0) {
+      SceneObject* target = detail::PlacedObject(r.placedId);
+      if (!target)
+        error = "no object " + std::to_string(r.placedId) + " was placed beside '" + root.name + "'";
+      r.Set(target);
+      return;
+    }
     if (!r.hasPath) return;
     SceneObject* target = r.path.empty() ? &root : root.FindPath(r.path);
     if (!target) error = "no object '" + r.path + "' below '" + root.name + "'";

@@ -1,6 +1,8 @@
 #pragma once
 // A reference to a scene object that knows when the object is gone. In data it is written as a path
-// of names below the template's root ("CheckWallUp", "Body/Hand"; "" for the root itself).
+// of names below the template's root ("CheckWallUp", "Body/Hand"; "" for the root itself), or as a
+// number: the `id` of an object placed by the template that placed this instance (a level map's
+// objects carry their ids), resolved once that whole template is built.
 //
 // The handle rule: anything that outlives the call that found it (a member, a static `Instance`, a
 // local of a timed sequence kept across a wait, a pooled projectile's target, a rider's carrier) holds
@@ -26,6 +28,8 @@ class ObjectRef {
   /// The path the data gave, resolved when the template is instantiated.
   std::string path;
   bool hasPath = false;
+  /// The placed object's id the data gave instead of a path (0 for none).
+  int placedId = 0;
 
  private:
   std::weak_ptr<SceneObject> weak_;

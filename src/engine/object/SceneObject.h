@@ -110,6 +110,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  /// Calls `f(T&)` for each component of type T, in order, without making a list (for per-frame walks).
+  template <class T, class F>
+  void ForEachComponent(F&& f) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -174,6 +177,12 @@ std::vector<T*> SceneObject::GetComponents() const {
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   return out;
+}
+
+template <class T, class F>
+void SceneObject::ForEachComponent(F&& f) const {
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
 }
 
 template <class T>

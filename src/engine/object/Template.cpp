@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -88,8 +89,28 @@ bool CompileComponent(const nlohmann::json& data, const std::string& at, Templat
   return ok;
 }
 
-// Instances of other templates inside a template resolved their references against their own root
-// already; `skip` holds them.
+// References are resolved once the outermost template being built is whole, so a reference may name an
+// object placed after the instance holding it. Each template built on the way keeps the objects it placed
+// by id; the instances it placed resolve their ids against those.
+struct PendingReferences {
+  SceneObject* root;               // an instance, owned by the tree being built
+  std::vector<SceneObject*> skip;  // instances placed inside it, resolved on their own
+  const std::string* file;         // of the instance's template, for messages
+  size_t placedBy;                 // the build whose placed objects its ids name
+};
+struct BuildSession {
+  std::vector<std::map<int, SceneObject*>> placed;  // per build, in the order the builds started
+  std::vector<size_t> building;                     // builds under way, outermost first
+  std::vector<PendingReferences> pending;
+  const std::map<int, SceneObject*>* resolvingAgainst = nullptr;
+};
+BuildSession& Session() {
+  static BuildSession session;
+  return session;
+}
+
+// Instances of other templates inside a template resolve their references against their own root;
+// `skip` holds them.
 void ResolveReferences(SceneObject& root, SceneObject& at, const std::string& file,
                        const std::vector<SceneObject*>& skip) {
   if (&at != &root && std::find(skip.begin(), skip.end(), &at) != skip.end()) return;
@@ -109,6 +130,16 @@ void ResolveReferences(SceneObject& root, SceneObject& at, const std::string& fi
 
 std::shared_ptr<SceneObject> BuildNode(const TemplateNode& node, const std::string& file,
                                        std::vector<SceneObject*>& nestedRoots);
+
+void ResolvePending(BuildSession& s) {
+  for (const PendingReferences& p : s.pending) {
+    s.resolvingAgainst = &s.placed[p.placedBy];
+    ResolveReferences(*p.root, *p.root, *p.file, p.skip);
+  }
+  s.resolvingAgainst = nullptr;
+  s.pending.clear();
+  s.placed.clear();
+}
 
 void ApplyOverrides(SceneObject& object, const TemplateOverrides& overrides) {
   for (const auto& e : overrides.entries)
@@ -148,6 +179,7 @@ std::shared_ptr<SceneObject> BuildNode(const TemplateNode& node, const std::stri
     c->SetEnabled(recipe.enabled);
     object->AddComponent(std::move(c));
   }
+  if (node.id != 0) Session().placed[Session().building.back()][node.id] = object.get();
   for (const auto& childNode : node.children) {
     auto child = BuildNode(childNode, file, nestedRoots);
     if (!child) continue;
@@ -167,6 +199,13 @@ std::string LoadingChain(const std::string& path) {
 }
 
 }  // namespace
+
+SceneObject* detail::PlacedObject(int id) {
+  const auto* placed = Session().resolvingAgainst;
+  if (!placed) return nullptr;
+  auto it = placed->find(id);
+  return it == placed->end() ? nullptr : it->second;
+}
 
 bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where, const std::string& path,
                            TemplateNode& out, std::vector<std::string>& errors) {
@@ -188,8 +227,9 @@ bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where,
   auto nameIt = data.find("name");
   std::string name = nameIt != data.end() && nameIt->is_string() ? nameIt->get<std::string>() : std::string();
   std::string at = Where(where, path.empty() ? (name.empty() ? "(root)" : name) : path);
-  static const char* const kKeys[] = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
-                                      "scale", "components", "children", "template", "overrides", "comment"};
+  static const char* const kKeys[] = {"name",      "tag",     "layer",      "active",   "position",
+                                      "rotation",  "scale",   "components", "children", "template",
+                                      "overrides", "comment", "id"};
   for (auto& [key, value] : data.items()) {
     bool known = false;
     for (const char* k : kKeys) known = known || key == k;
@@ -239,6 +279,13 @@ bool TemplateNode::Compile(const nlohmann::json& data, const std::string& where,
       out.active = it->get<bool>(), out.hasActive = true;
     else
       errors.push_back(at + ": active: expected true or false");
+  }
+  if (auto it = data.find("id"); it != data.end()) {
+    if (it->is_number_integer() && it->get<long long>() > 0 &&
+        it->get<long long>() <= std::numeric_limits<int>::max())
+      out.id = it->get<int>();
+    else
+      errors.push_back(at + ": id: expected a whole number above 0");
   }
   ReadVec3(data, "position", out.position, at, errors);
   ReadVec3(data, "rotation", out.rotation, at, errors);
@@ -334,11 +381,19 @@ std::shared_ptr<SceneObject> ObjectTemplate::Build(const TemplateOverrides* over
     Log::Error("template '" + path + "' could not be loaded and is not instantiated");
     return nullptr;
   }
+  BuildSession& s = Session();
+  size_t build = s.placed.size();
+  s.placed.emplace_back();
+  size_t placedBy = s.building.empty() ? build : s.building.back();
+  s.building.push_back(build);
   std::vector<SceneObject*> nestedRoots;
   auto root = BuildNode(this->root, file, nestedRoots);
-  if (!root) return nullptr;
-  if (overrides) ApplyOverrides(*root, *overrides);
-  ResolveReferences(*root, *root, file, nestedRoots);
+  s.building.pop_back();
+  if (root) {
+    if (overrides) ApplyOverrides(*root, *overrides);
+    s.pending.push_back({root.get(), std::move(nestedRoots), &file, placedBy});
+  }
+  if (s.building.empty()) ResolvePending(s);
   return root;
 }
 

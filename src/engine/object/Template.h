@@ -50,6 +50,8 @@ struct TemplateNode {
   };
   std::vector<ComponentRecipe> components;
   std::vector<TemplateNode> children;
+  /// A number that object references of instances placed beside it may name it by (0 for none).
+  int id = 0;
 
   // A node may stand for an instance of another template, with its own placement and overrides.
   const ObjectTemplate* nested = nullptr;

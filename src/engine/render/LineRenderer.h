@@ -31,6 +31,8 @@ class LineRenderer : public Renderer {
   int positionCount() const { return static_cast<int>(points.size()); }
   /// The points in world units now.
   std::vector<Vec2> WorldPoints() const;
+  /// The same into `out` (its storage reused).
+  void WorldPointsInto(std::vector<Vec2>& out) const;
 
   void Draw(const RenderView& view) override;
   bool HasContent() const override { return points.size() >= 2 && width > 0 && color.a > 0; }

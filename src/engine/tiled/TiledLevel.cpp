@@ -131,11 +131,21 @@ std::string PathPoints(const TiledMap& map, const ObjectIndex& index, int id, Ve
   return {};
 }
 
+// True when "Component.field" names an object reference field (so an object property sets it to the placed
+// object, rather than giving it a line's points).
+bool IsObjectReferenceField(const std::string& key) {
+  std::size_t dot = key.find('.');
+  const ComponentType* type = dot == std::string::npos ? nullptr : TypeRegistry::Find(key.substr(0, dot));
+  const FieldInfo* field = type ? type->FindField(key.substr(dot + 1)) : nullptr;
+  return field && field->kind == FieldCodec<ObjectRef>::Kind();
+}
+
 void AddObject(const TiledMap& map, const ObjectLayer& layer, const TiledObject& o, const ObjectIndex& index,
                json& children, std::vector<std::string>& errors, const std::string& shown) {
   std::string where = shown + ": " + ObjectLabel(o);
   json node;
   node["name"] = o.name.empty() ? o.className + " " + std::to_string(o.id) : o.name;
+  node["id"] = o.id;
   Rect bounds = map.WorldBounds(o, layer.offset);
   Vec2 position = map.WorldPosition(o, layer.offset);
   if (!o.className.empty() && (o.shape == TiledShape::Rectangle || o.shape == TiledShape::Tile))
@@ -151,6 +161,14 @@ void AddObject(const TiledMap& map, const ObjectLayer& layer, const TiledObject&
     } else if (key == "trigger") {
       continue;
     } else if (key.find('.') != std::string::npos) {
+      if (const auto* ref = std::get_if<ObjectId>(&value); ref && IsObjectReferenceField(key)) {
+        if (ref->id == 0 || !index.count(ref->id))
+          errors.push_back(where + ": " + key + ": names no object of this map (id " +
+                           std::to_string(ref->id) + ")");
+        else
+          overrides[key] = ref->id;  // resolved to the placed object once the whole map is placed
+        continue;
+      }
       if (const auto* ref = std::get_if<ObjectId>(&value)) {
         auto [field, number] = SplitPointNumber(key);
         json points = json::array();

@@ -5,10 +5,12 @@
 //   a tile whose `kind` names a special surface gets that surface's tag (see AddSurfaceKind);
 // - an object whose class (Tiled's "type") is set is an instance of the template at that resource path;
 //   its custom properties override the template's fields as "Component.field", and "tag", "layer" and
-//   "active" set the instance's own. An object property naming a polyline or point object gives a list
-//   field that line's points, relative to the instance's position; "Component.field.1", ".2", ... join
-//   several such objects in number order. An object without a class is a plain collider (rectangle or
-//   polygon; `trigger` true makes it a trigger) named after the object;
+//   "active" set the instance's own. An object property (Tiled's type "object") on an object reference
+//   field sets it to the placed object of that id, once every object of the map is placed; on a list
+//   field, naming a polyline or point object, it gives that line's points, relative to the instance's
+//   position; "Component.field.1", ".2", ... join several such objects in number order. An object without
+//   a class is a plain collider (rectangle or polygon; `trigger` true makes it a trigger) named after the
+//   object;
 // - the map's own properties set the fields of the root component (the level descriptor).
 #include <filesystem>
 #include <string>

@@ -3,11 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object/Object.h"
+#include "engine/object/SceneObject.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
+
+namespace {
+// Every canvas alive, in creation order, and the roots of the last RootsInDrawOrder (kept for its storage).
+struct CanvasList {
+  std::vector<UiCanvas*> all;
+  std::vector<UiCanvas*> roots;
+  static inline bool gone = false;
+  ~CanvasList() { gone = true; }
+};
+CanvasList& Canvases() {
+  static CanvasList list;
+  return list;
+}
+}  // namespace
+
+UiCanvas::UiCanvas() {
+  Canvases().all.push_back(this);
+}
+
+UiCanvas::~UiCanvas() {
+  if (!CanvasList::gone) std::erase(Canvases().all, this);
+}
 
 float UiCanvas::ScaleFactor() const {
   Vec2 screen = ScreenSize();
@@ -39,12 +61,15 @@ UiCanvas* UiCanvas::RootOf(const SceneObject& object) {
   return root;
 }
 
-std::vector<UiCanvas*> UiCanvas::RootsInDrawOrder() {
-  std::vector<UiCanvas*> roots;
-  for (UiCanvas* c : FindObjectsOfType<UiCanvas>())
-    if (c->isActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const UiCanvas* a, const UiCanvas* b) { return a->sortingOrder < b->sortingOrder; });
+const std::vector<UiCanvas*>& UiCanvas::RootsInDrawOrder() {
+  std::vector<UiCanvas*>& roots = Canvases().roots;
+  roots.clear();
+  for (UiCanvas* c : Canvases().all)
+    if (c->isActiveAndEnabled() && !c->gameObject().IsDestroyed() && c->IsRoot()) roots.push_back(c);
+  // An insertion sort keeps equal orders in creation order without the buffer a stable sort takes.
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && roots[j - 1]->sortingOrder > roots[j]->sortingOrder; --j)
+      std::swap(roots[j - 1], roots[j]);
   return roots;
 }
 

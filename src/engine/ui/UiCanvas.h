@@ -16,6 +16,9 @@ class TypeBuilder;
 
 class UiCanvas : public Component {
  public:
+  UiCanvas();
+  ~UiCanvas() override;
+
   int sortingOrder = 0;
   Vec2 referenceResolution{1280, 720};  ///< layout size the data is written for, pixels
   /// How the scale follows the screen: 0 by width, 1 by height, between them a blend.
@@ -28,8 +31,9 @@ class UiCanvas : public Component {
   /// True when no canvas lies above this one.
   bool IsRoot() const;
 
-  /// Active, enabled root canvases in drawing order (the last one is on top).
-  static std::vector<UiCanvas*> RootsInDrawOrder();
+  /// Active, enabled root canvases in drawing order (the last one is on top). The list is remade by the
+  /// next call: copy it to keep it across anything that may draw or make canvases.
+  static const std::vector<UiCanvas*>& RootsInDrawOrder();
   /// The outermost canvas above or on `object`, or nullptr.
   static UiCanvas* RootOf(const SceneObject& object);
   /// The logical screen size in pixels (Graphics::LogicalSize; 1280x720 before the screen exists).

@@ -37,11 +37,12 @@ UiQuad UiGeometry::LinearFill(const Rect& r, UiFillMethod method, float amount, 
   return q;
 }
 
-std::vector<UiVertex> UiGeometry::RadialFill(const Rect& r, float amount, int origin, bool clockwise) {
-  std::vector<UiVertex> fan;
+void UiGeometry::RadialFill(const Rect& r, float amount, int origin, bool clockwise,
+                            std::vector<UiVertex>& fan) {
+  fan.clear();
   amount = Clamp01(amount);
   Vec2 size = r.Size();
-  if (amount <= 0 || size.x <= 0 || size.y <= 0) return fan;
+  if (amount <= 0 || size.x <= 0 || size.y <= 0) return;
   Vec2 centre = r.Center();
   Vec2 half = size * 0.5f;
   auto vertex = [&](Vec2 p) { return UiVertex{p, {(p.x - r.min.x) / size.x, (p.y - r.min.y) / size.y}}; };
@@ -61,24 +62,24 @@ std::vector<UiVertex> UiGeometry::RadialFill(const Rect& r, float amount, int or
 
   fan.push_back(vertex(centre));
   fan.push_back(vertex(edgePoint(start)));
-  std::vector<std::pair<float, Vec2>> corners;
+  std::pair<float, Vec2> corners[4];
+  int cornerCount = 0;
   for (Vec2 corner : {r.min, Vec2{r.max.x, r.min.y}, r.max, Vec2{r.min.x, r.max.y}}) {
     Vec2 d = corner - centre;
     float along = std::fmod((std::atan2(d.y, d.x) - start) * turn, kTau);
     if (along < 0) along += kTau;
-    if (along > 1e-5f && along < sweep - 1e-5f) corners.push_back({along, corner});
+    if (along > 1e-5f && along < sweep - 1e-5f) corners[cornerCount++] = {along, corner};
   }
-  std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [along, corner] : corners) fan.push_back(vertex(corner));
+  std::sort(corners, corners + cornerCount, [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (int i = 0; i < cornerCount; ++i) fan.push_back(vertex(corners[i].second));
   fan.push_back(vertex(edgePoint(start + turn * sweep)));
-  return fan;
 }
 
-std::vector<UiQuad> UiGeometry::NineSlice(const Rect& r, Vec2 pictureSize, const UiBorder& border,
-                                          float pixelScale) {
-  std::vector<UiQuad> parts;
+void UiGeometry::NineSlice(const Rect& r, Vec2 pictureSize, const UiBorder& border, float pixelScale,
+                           std::vector<UiQuad>& parts) {
+  parts.clear();
   Vec2 size = r.Size();
-  if (pictureSize.x <= 0 || pictureSize.y <= 0 || size.x <= 0 || size.y <= 0) return parts;
+  if (pictureSize.x <= 0 || pictureSize.y <= 0 || size.x <= 0 || size.y <= 0) return;
   pixelScale = std::fabs(pixelScale);
   float left = std::max(0.f, border.left) * pixelScale, right = std::max(0.f, border.right) * pixelScale;
   float top = std::max(0.f, border.top) * pixelScale, bottom = std::max(0.f, border.bottom) * pixelScale;
@@ -104,7 +105,6 @@ std::vector<UiQuad> UiGeometry::NineSlice(const Rect& r, Vec2 pictureSize, const
       parts.push_back({{{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}},
                        {{us[col], vs[row]}, {us[col + 1], vs[row + 1]}}});
     }
-  return parts;
 }
 
 }  // namespace engine

@@ -26,13 +26,14 @@ class UiGeometry {
   static UiQuad LinearFill(const Rect& screenRect, UiFillMethod method, float amount, int origin);
   /// What a Radial360 fill shows: a fan whose first vertex is the centre, the others running along the
   /// edge from the origin's side in the fill's turning direction. Empty for nothing; for a full fill the
-  /// last vertex repeats the first edge vertex.
-  static std::vector<UiVertex> RadialFill(const Rect& screenRect, float amount, int origin, bool clockwise);
+  /// last vertex repeats the first edge vertex. Fills `fan` (kept by the caller, so its storage is reused).
+  static void RadialFill(const Rect& screenRect, float amount, int origin, bool clockwise,
+                         std::vector<UiVertex>& fan);
   /// The parts of a 9-slice picture of `pictureSize` pixels stretched over `screenRect`: corners keep
   /// `border` times `pixelScale` screen pixels, shrunk together when the rectangle is too small for them.
-  /// Parts of no size are left out.
-  static std::vector<UiQuad> NineSlice(const Rect& screenRect, Vec2 pictureSize, const UiBorder& border,
-                                       float pixelScale);
+  /// Parts of no size are left out. Fills `parts` (kept by the caller).
+  static void NineSlice(const Rect& screenRect, Vec2 pictureSize, const UiBorder& border, float pixelScale,
+                        std::vector<UiQuad>& parts);
 };
 
 }  // namespace engine

@@ -52,25 +52,20 @@ void UiGroup::OnEnable() {
 
 UiGroup::Effect UiGroup::Combine(const Effect& parent, const SceneObject& object) {
   Effect e = parent;
-  for (const UiGroup* g : object.GetComponents<UiGroup>()) {
-    if (!g->enabled()) continue;
-    if (g->ignoreParentGroups) e = {};
-  }
-  for (const UiGroup* g : object.GetComponents<UiGroup>()) {
-    if (!g->enabled()) continue;
-    e.alpha *= Clamp01(g->alpha);
-    e.interactable = e.interactable && g->interactable;
-    e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
-  }
+  object.ForEachComponent<const UiGroup>([&](const UiGroup& g) {
+    if (g.enabled() && g.ignoreParentGroups) e = {};
+  });
+  object.ForEachComponent<const UiGroup>([&](const UiGroup& g) {
+    if (!g.enabled()) return;
+    e.alpha *= Clamp01(g.alpha);
+    e.interactable = e.interactable && g.interactable;
+    e.blocksRaycasts = e.blocksRaycasts && g.blocksRaycasts;
+  });
   return e;
 }
 
 UiGroup::Effect UiGroup::EffectOn(const SceneObject& object) {
-  std::vector<const SceneObject*> chain;
-  for (const SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
-  Effect e;
-  for (size_t i = chain.size(); i-- > 0;) e = Combine(e, *chain[i]);
-  return e;
+  return Combine(object.parent() ? EffectOn(*object.parent()) : Effect{}, object);
 }
 
 void UiGroup::Declare(TypeBuilder<UiGroup>& t) {

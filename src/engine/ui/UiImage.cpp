@@ -43,12 +43,27 @@ void DrawQuad(const Sprite* sprite, const UiQuad& q, Color c) {
     Graphics::FillRect(ToSdl(q.screen), c);
 }
 
+// Storage for the shapes of one drawing, kept from draw to draw so a steady frame allocates nothing (images
+// are drawn one at a time).
+struct Scratch {
+  std::vector<UiVertex> fan;
+  std::vector<UiQuad> slices;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+Scratch& Buffers() {
+  static Scratch scratch;
+  return scratch;
+}
+
 void DrawFan(const Sprite* sprite, const std::vector<UiVertex>& fan, Color c) {
   if (fan.size() < 3) return;
   const Texture* texture = sprite ? sprite->texture : nullptr;
   SDL_Color colour = ToSdlColor(c);
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(fan.size());
+  std::vector<SDL_Vertex>& vertices = Buffers().vertices;
+  std::vector<int>& indices = Buffers().indices;
+  vertices.clear();
+  indices.clear();
   for (const UiVertex& v : fan) {
     SDL_FPoint uv{v.uv.x, v.uv.y};
     if (texture && texture->width > 0 && texture->height > 0) {  // frame uv -> uv across the whole image
@@ -57,7 +72,6 @@ void DrawFan(const Sprite* sprite, const std::vector<UiVertex>& fan, Color c) {
     }
     vertices.push_back({{v.position.x, v.position.y}, colour, uv});
   }
-  std::vector<int> indices;
   for (int i = 1; i + 1 < int(fan.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
   Graphics::DrawGeometry(texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
 }
@@ -99,10 +113,12 @@ void UiImage::Draw(const UiFrame& frame, float alpha) {
       DrawQuad(sprite, UiGeometry::LinearFill(r, fillMethod, fillAmount, fillOrigin), c);
       return;
     case UiFillMethod::Radial360:
-      if (fillAmount >= 1)
+      if (fillAmount >= 1) {
         DrawQuad(sprite, whole, c);
-      else
-        DrawFan(sprite, UiGeometry::RadialFill(r, fillAmount, fillOrigin, fillClockwise), c);
+      } else {
+        UiGeometry::RadialFill(r, fillAmount, fillOrigin, fillClockwise, Buffers().fan);
+        DrawFan(sprite, Buffers().fan, c);
+      }
       return;
     case UiFillMethod::None:
       break;
@@ -110,7 +126,9 @@ void UiImage::Draw(const UiFrame& frame, float alpha) {
   UiBorder slice = EffectiveBorder();
   if (sprite && sprite->texture && !slice.IsZero()) {
     Vec2 frameSize{float(sprite->rect.w), float(sprite->rect.h)};
-    for (const UiQuad& q : UiGeometry::NineSlice(r, frameSize, slice, frame.scale.x)) DrawQuad(sprite, q, c);
+    std::vector<UiQuad>& parts = Buffers().slices;
+    UiGeometry::NineSlice(r, frameSize, slice, frame.scale.x, parts);
+    for (const UiQuad& q : parts) DrawQuad(sprite, q, c);
     return;
   }
   DrawQuad(sprite, whole, c);

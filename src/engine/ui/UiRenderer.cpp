@@ -13,10 +13,12 @@ namespace engine {
 namespace {
 void DrawTree(SceneObject& o, const UiFrame& frame, const UiGroup::Effect& effect) {
   if (effect.alpha > 0) {
-    for (UiImage* image : o.GetComponents<UiImage>())
-      if (image->isActiveAndEnabled()) image->Draw(frame, effect.alpha);
-    for (UiText* text : o.GetComponents<UiText>())
-      if (text->isActiveAndEnabled()) text->Draw(frame, effect.alpha);
+    o.ForEachComponent<UiImage>([&](UiImage& image) {
+      if (image.isActiveAndEnabled()) image.Draw(frame, effect.alpha);
+    });
+    o.ForEachComponent<UiText>([&](UiText& text) {
+      if (text.isActiveAndEnabled()) text.Draw(frame, effect.alpha);
+    });
   }
   for (SceneObject* child : o.children()) {
     if (!child->activeInHierarchy() || child->IsDestroyed()) continue;

@@ -92,25 +92,25 @@ UiText::~UiText() {
   if (!slot_.empty() && !slotsGone) TextSlots().free.push_back(std::move(slot_));
 }
 
-UiText::CacheKey UiText::KeyFor(const UiFrame& frame) const {
-  CacheKey key;
-  key.text = text;
-  key.pixelSize = std::max(1, int(std::lround(float(fontSize) * std::fabs(frame.scale.y))));
-  key.bold = bold;
-  key.wrapWidth = wrap ? std::max(1, int(std::floor(frame.ScreenRect().Size().x))) : 0;
-  key.align = horizontalAlign;
-  key.fontGeneration = UiFont::Generation();
-  return key;
+UiText::Look UiText::LookFor(const UiFrame& frame) const {
+  Look look;
+  look.pixelSize = std::max(1, int(std::lround(float(fontSize) * std::fabs(frame.scale.y))));
+  look.bold = bold;
+  look.wrapWidth = wrap ? std::max(1, int(std::floor(frame.ScreenRect().Size().x))) : 0;
+  look.align = horizontalAlign;
+  look.fontGeneration = UiFont::Generation();
+  return look;
 }
 
-bool UiText::Refresh(const CacheKey& key) {
-  if (cachedValid_ && key == cached_) return texture_ != nullptr;
-  cached_ = key;
+bool UiText::Refresh(const Look& look) {
+  if (cachedValid_ && look == cachedLook_ && text == cachedText_) return texture_ != nullptr;
+  cachedText_ = text;
+  cachedLook_ = look;
   cachedValid_ = true;
   texture_ = nullptr;
   renderedSize_ = {};
-  if (key.text.empty()) return false;
-  TTF_Font* font = UiFont::Get(key.pixelSize, key.bold);
+  if (text.empty()) return false;
+  TTF_Font* font = UiFont::Get(look.pixelSize, look.bold);
   if (!font) return false;
 
   auto measure = [font](std::string_view piece) {
@@ -120,7 +120,7 @@ bool UiText::Refresh(const CacheKey& key) {
   };
   std::string error;
   Surface surface =
-      RenderLines(font, UiTextLayout::Wrap(key.text, float(key.wrapWidth), measure), key.align, error);
+      RenderLines(font, UiTextLayout::Wrap(text, float(look.wrapWidth), measure), look.align, error);
   if (surface) {
     if (slot_.empty()) slot_ = TakeSlot();
     texture_ = Graphics::AddTexture(slot_, surface.get());
@@ -139,7 +139,7 @@ bool UiText::Refresh(const CacheKey& key) {
 }
 
 bool UiText::Prepare(const UiFrame& frame) {
-  return Refresh(KeyFor(frame));
+  return Refresh(LookFor(frame));
 }
 
 void UiText::Draw(const UiFrame& frame, float alpha) {

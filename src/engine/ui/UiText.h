@@ -52,21 +52,22 @@ class UiText : public Component {
   static void Declare(TypeBuilder<UiText>& t);
 
  private:
-  struct CacheKey {
-    std::string text;
+  // What the texture was drawn from, besides the text itself (kept apart, so checking it copies nothing).
+  struct Look {
     int pixelSize = 0;
     bool bold = false;
     int wrapWidth = 0;
     UiHorizontalAlign align = UiHorizontalAlign::Left;
     unsigned fontGeneration = 0;
-    bool operator==(const CacheKey&) const = default;
+    bool operator==(const Look&) const = default;
   };
-  CacheKey KeyFor(const UiFrame& frame) const;
-  bool Refresh(const CacheKey& key);
+  Look LookFor(const UiFrame& frame) const;
+  bool Refresh(const Look& look);
 
   std::string slot_;  // name of the texture in Graphics, empty until the first drawing
   const Texture* texture_ = nullptr;
-  CacheKey cached_;
+  std::string cachedText_;
+  Look cachedLook_;
   bool cachedValid_ = false;
   Vec2 renderedSize_;
   bool reported_ = false;
