@@ -23,7 +23,7 @@ class IPlacedData {
 struct LevelLandmark {
   enum class Kind { Finish, Scroll, CameraLimits };
   Kind kind = Kind::Finish;
-  int id = 0;  ///< a scroll's slot, 1..3
+  int id = 0;                                   ///< a scroll's slot, 1..3
   float left = 0, right = 0, down = 0, up = 0;  ///< camera limits
   bool limitsSet = false;                       ///< the limits were set, not left at the code's defaults
 };

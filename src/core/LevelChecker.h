@@ -19,7 +19,8 @@ class LevelChecker {
   /// What keeps `level`, one of the game's levels, from the rules each keeps: one finish, its three
   /// scrolls 1..3 once each, camera limits set around the route, and no stretch between the start,
   /// the checkpoints and the finish longer than `kMaxStretchSeconds` of running.
-  static std::vector<std::string> CheckLevelRules(const engine::ObjectTemplate& level, const std::string& file);
+  static std::vector<std::string> CheckLevelRules(const engine::ObjectTemplate& level,
+                                                  const std::string& file);
 
   /// A good player runs a stretch between checkpoints in about this long, or less.
   static constexpr float kMaxStretchSeconds = 30;

@@ -29,8 +29,9 @@ void LevelMapType::Declare(TypeBuilder<LevelMapType>& t) {
 
 void LevelMapType::Start() {
   std::vector<ParallaxLayer*> layers = ParallaxLayer::All();
-  std::stable_sort(layers.begin(), layers.end(),
-                   [](const ParallaxLayer* a, const ParallaxLayer* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(layers.begin(), layers.end(), [](const ParallaxLayer* a, const ParallaxLayer* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   const Sprite* own[] = {backgroundFar, backgroundMiddle, backgroundNear};
   for (size_t i = 0; i < layers.size() && i < std::size(own); ++i)
     if (own[i]) layers[i]->sprite = own[i];

@@ -28,8 +28,12 @@ LevelLandmark LevelCameraBounds::Landmark() const {
   const LevelCameraBounds defaults;
   const bool set = limitLeft != defaults.limitLeft || limitRight != defaults.limitRight ||
                    limitDown != defaults.limitDown || limitUp != defaults.limitUp;
-  return {.kind = LevelLandmark::Kind::CameraLimits, .left = limitLeft, .right = limitRight, .down = limitDown,
-          .up = limitUp, .limitsSet = set};
+  return {.kind = LevelLandmark::Kind::CameraLimits,
+          .left = limitLeft,
+          .right = limitRight,
+          .down = limitDown,
+          .up = limitUp,
+          .limitsSet = set};
 }
 
 void LevelCameraBounds::Awake() {

@@ -13,8 +13,8 @@
 #include "core/LevelMapType.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Resources.h"
-#include "engine/object/Template.h"
 #include "engine/object/Object.h"
+#include "engine/object/Template.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tiled/TiledLevel.h"
@@ -63,7 +63,8 @@ class LevelRulesTest : public testing_support::WorldTest {
     AudioLibrary::SetRoots({INKBLADE_ASSETS});
     RegisterLevelFormat();
     std::string error;
-    ASSERT_TRUE(PhysicsSettings::Load(std::string(INKBLADE_ASSETS) + "/settings/physics.json", error)) << error;
+    ASSERT_TRUE(PhysicsSettings::Load(std::string(INKBLADE_ASSETS) + "/settings/physics.json", error))
+        << error;
     Templates::ClearCache();
   }
   void TearDown() override {
@@ -106,10 +107,11 @@ TEST_F(LevelRulesTest, AnEditBreakingARuleIsReported) {
     const char* reported;
   };
   const std::vector<Case> cases = {
-      {"the finish removed", [](json& m) { Remove(m, [](const json& o) { return o["type"] == "Level/FinishFlag"; }); },
+      {"the finish removed",
+       [](json& m) { Remove(m, [](const json& o) { return o["type"] == "Level/FinishFlag"; }); },
        "no finish flag"},
-      {"scroll 3 turned into a second scroll 1", [](json& m) { (*Named(m, "Scroll3"))["type"] = "Items/Scroll1"; },
-       "2 scrolls with ID 1"},
+      {"scroll 3 turned into a second scroll 1",
+       [](json& m) { (*Named(m, "Scroll3"))["type"] = "Items/Scroll1"; }, "2 scrolls with ID 1"},
       {"scroll 2 removed", [](json& m) { Remove(m, [](const json& o) { return o["name"] == "Scroll2"; }); },
        "0 scrolls with ID 2"},
       {"the camera limits removed",
