@@ -7,7 +7,7 @@ it from behind); spiked blocks hanging from the roof that shake and drop when wa
 to jump; then the test, a low corridor of spear rows with stone wheels woken behind the player, and a
 hall with two chargers before the flag."""
 import course
-from course import arc, column, floats, row
+from course import arc, floats, row
 
 c = course.Course(250, 22)
 FLOOR = 3

@@ -7,7 +7,7 @@ or a cut brings it down); a wider pool with a stone in the middle; then the test
 on rocks standing out of the water, swimmers below and fliers above the surface, and a last flier and a
 soldier before the flag."""
 import course
-from course import arc, column, floats, row
+from course import arc, floats, row
 
 c = course.Course(280, 24)
 FLOOR = 3
