@@ -4,12 +4,12 @@ Designers edit the .tmj in Tiled from then on; run this only to start over.
 
 A narrow pool with one swimmer to jump; a flier over open ground (it sees the player, then dives: a dart
 or a cut brings it down); a wider pool with a stone in the middle; then the test, a flooded cave crossed
-on rocks standing out of the water, swimmers below and fliers above the surface, and a last flier and a
-soldier before the flag."""
+on rocks standing out of the water, swimmers below and fliers above the surface, a flier and a soldier
+on dry ground, and a last flooded hall before the flag."""
 import course
 from course import arc, floats, row
 
-c = course.Course(280, 24)
+c = course.Course(330, 24)
 FLOOR = 3
 
 
@@ -32,7 +32,7 @@ def rock(x0, x1, top=FLOOR):
 
 c.start(3, FLOOR)
 c.camera_bounds(up=19)
-c.ceiling(0, 279, 19)
+c.ceiling(0, 329, 19)
 # 1. A narrow pool with a swimmer: jump it (or wade and be bitten).
 c.block(0, 19, FLOOR - 1)
 pool(20, 23, swimmers=(21.5,))
@@ -69,14 +69,25 @@ for x in (114, 128, 143, 158, 173):
 c.plank(146, 148, 11)
 c.scroll(3, 147, 12.6)
 # 5. Dry ground again: a flier and a soldier, and the flag.
-c.block(182, 279, FLOOR - 1)
+c.block(182, 239, FLOOR - 1)
 c.checkpoint(186, FLOOR)
 flier(205, 7)
 c.point("Soldier", "Enemies/FootSoldier", 225, FLOOR, floats(EnemyGrounded__localLimitLeft=3,
                                                               EnemyGrounded__localLimitRight=3))
 c.point("Heart", "Items/Heart", 215, 3.5)
 c.point("Darts", "Items/Darts", 192, 3.5)
-c.finish(272, FLOOR)
+# 6. A last flooded hall, fliers over it, and the flag on the far shore.
+c.checkpoint(234, FLOOR)
+c.look_point("LookOverTheLastHall", 236, FLOOR)
+LAST = [(242 + 6 * i, 244 + 6 * i) for i in range(7)]
+pool(240, 283, swimmers=(246.5, 258.5, 270.5))
+for i, (x0, x1) in enumerate(LAST):
+    rock(x0, x1, FLOOR + i % 2)
+for x in (256, 272):
+    flier(x, 9, 2, 2)
+c.block(284, 329, FLOOR - 1)
+c.point("Heart", "Items/Heart", 290, 3.5)
+c.finish(322, FLOOR)
 
 c.decorate([(5, "rock_small"), (14, "mushrooms"), (40, "rock_big"), (54, "mushrooms"), (85, "rock_small"),
             (190, "mushrooms"), (200, "rock_big"), (240, "mushrooms"), (262, "rock_small")])
@@ -84,5 +95,8 @@ c.coins(row(5, 18, 3.6, 2) + arc(19, 25.5, 3.6, 2.5, 5) + row(27, 57, 3.6, 2))
 c.coins(arc(57.5, 63.5, 3.6, 2.5, 4) + row(64, 66, 5.6, 1) + arc(66.5, 71.5, 5.6, 2, 4) + row(75, 95, 3.6, 2))
 for (a0, a1), (b0, b1) in zip([(99, 100)] + ROCKS, ROCKS + [(182, 183)]):
     c.coins(arc(a1 + 0.5, b0 + 0.5, 5.2, 2, 3))
-c.coins(row(186, 268, 3.6, 2))
+c.coins(row(186, 236, 3.6, 2))
+for (a0, a1), (b0, b1) in zip([(238, 239)] + LAST, LAST + [(284, 285)]):
+    c.coins(arc(a1 + 0.5, b0 + 0.5, 5.2, 2, 3))
+c.coins(row(288, 318, 3.6, 2))
 c.write(6, tileset="cave", backgrounds=("bg_cave_far", "bg_cave_mid", "bg_cave_near"))
