@@ -18,3 +18,19 @@ class IPlacedData {
   /// What is wrong with where this object stands; empty when all is well.
   virtual std::string PlacementProblem() const = 0;
 };
+
+/// What a piece is to the rules every shipped level keeps (a finish, its three scrolls, camera limits).
+struct LevelLandmark {
+  enum class Kind { Finish, Scroll, CameraLimits };
+  Kind kind = Kind::Finish;
+  int id = 0;                                   ///< a scroll's slot, 1..3
+  float left = 0, right = 0, down = 0, up = 0;  ///< camera limits
+  bool limitsSet = false;                       ///< the limits were set, not left at the code's defaults
+};
+
+/// A piece the level checker counts when it holds a shipped level to those rules.
+class ILevelLandmark {
+ public:
+  virtual ~ILevelLandmark() = default;
+  virtual LevelLandmark Landmark() const = 0;
+};

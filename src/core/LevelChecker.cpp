@@ -136,6 +136,72 @@ void CheckLevel(const ObjectTemplate& level, const std::string& file, std::vecto
     problems.push_back(file + ": " + std::to_string(starts.size()) + " start points; a level has one");
 }
 
+void CheckRulesOf(SceneObject& level, Vec3 start, const std::string& file,
+                  std::vector<std::string>& problems) {
+  std::vector<float> finishes;
+  std::map<int, int> scrolls;  // slot -> how many
+  std::vector<LevelLandmark> cameras;
+  for (auto* part : level.GetComponentsInChildren<ILevelLandmark>(true)) {
+    const LevelLandmark mark = part->Landmark();
+    const float x = dynamic_cast<Component*>(part)->gameObject().position().x;
+    switch (mark.kind) {
+      case LevelLandmark::Kind::Finish:
+        finishes.push_back(x);
+        break;
+      case LevelLandmark::Kind::Scroll:
+        ++scrolls[mark.id];
+        break;
+      case LevelLandmark::Kind::CameraLimits:
+        cameras.push_back(mark);
+        break;
+    }
+  }
+  if (finishes.empty()) problems.push_back(file + ": no finish flag; the level cannot be finished");
+  for (int id = 1; id <= 3; ++id)
+    if (scrolls[id] != 1)
+      problems.push_back(file + ": " + std::to_string(scrolls[id]) + " scrolls with ID " +
+                         std::to_string(id) + "; a level hides its scrolls 1, 2 and 3 once each");
+  for (const auto& [id, count] : scrolls)
+    if (id < 1 || id > 3)
+      problems.push_back(file + ": a scroll with ID " + std::to_string(id) + "; scrolls are numbered 1 to 3");
+
+  if (cameras.empty()) {
+    problems.push_back(file + ": no camera limits (a Level/CameraBounds object)");
+  } else if (cameras.size() > 1) {
+    problems.push_back(file + ": " + std::to_string(cameras.size()) +
+                       " camera limit objects; a level has one");
+  } else if (!cameras[0].limitsSet) {
+    problems.push_back(file + ": the camera limits are left at the code's defaults");
+  } else {
+    const LevelLandmark& c = cameras[0];
+    if (c.right <= c.left || c.up <= c.down)
+      problems.push_back(file + ": camera limits left " + Units(c.left) + ", right " + Units(c.right) +
+                         ", down " + Units(c.down) + ", up " + Units(c.up) + " enclose nothing");
+    else if (start.x < c.left || start.x > c.right || start.y < c.down || start.y > c.up)
+      problems.push_back(file + ": the start point at " + At(start.xy()) + " lies outside the camera limits");
+  }
+
+  if (finishes.empty()) return;
+  const float finish = *std::min_element(finishes.begin(), finishes.end());
+  std::vector<float> stops = {start.x, finish};  // where a player sets off from, by x
+  for (Collider2D* c : level.GetComponentsInChildren<Collider2D>(true)) {
+    SceneObject& checkpoint = c->gameObject();
+    const float x = checkpoint.position().x;
+    if (checkpoint.CompareTag("Checkpoint") && checkpoint.GetComponent<Collider2D>() == c && x > start.x &&
+        x < finish)
+      stops.push_back(x);
+  }
+  std::sort(stops.begin(), stops.end());
+  const float longest = LevelChecker::kMaxStretchSeconds * LevelChecker::kRunSpeed;
+  for (size_t i = 1; i < stops.size(); ++i)
+    if (stops[i] - stops[i - 1] > longest)
+      problems.push_back(file + ": " + Units(stops[i] - stops[i - 1]) + " units (" +
+                         Units((stops[i] - stops[i - 1]) / LevelChecker::kRunSpeed) +
+                         " s of running) from x " + Units(stops[i - 1]) +
+                         " to the next checkpoint or the finish at x " + Units(stops[i]) +
+                         "; place checkpoints no more than " + Units(longest) + " units apart");
+}
+
 // Log lines written while loading are the problems.
 std::vector<std::string> ErrorsSince(size_t from) {
   std::vector<std::string> out;
@@ -181,9 +247,25 @@ std::vector<std::string> LevelChecker::CheckAll() {
                          std::to_string(number));
     expected = number + 1;
     const ObjectTemplate* level = Templates::Get(LevelManager::LevelPath(number));
-    if (level) CheckLevel(*level, kLevelFolder + "/" + name + ".tmj", problems);  // else the log says why
+    if (!level) continue;  // the log says why
+    CheckLevel(*level, kLevelFolder + "/" + name + ".tmj", problems);
+    for (auto& p : CheckLevelRules(*level, kLevelFolder + "/" + name + ".tmj"))
+      problems.push_back(std::move(p));
   }
   for (auto& e : ErrorsSince(logStart)) problems.push_back(std::move(e));
+  return problems;
+}
+
+std::vector<std::string> LevelChecker::CheckLevelRules(const ObjectTemplate& level, const std::string& file) {
+  std::vector<std::string> problems;
+  std::vector<Vec3> starts;
+  FindStartPoints(level.root, starts, {});
+  if (starts.size() != 1) return problems;  // reported with the map's other problems
+  if (SceneObject* copy = Instantiate(level, Vec3{0, 0, 0})) {
+    CheckRulesOf(*copy, starts[0], file, problems);
+    Destroy(*copy);
+    World::Get().FlushDestroyed();
+  }
   return problems;
 }
 

@@ -1,10 +1,14 @@
 #include "core/LevelMapType.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/DefaultValue.h"
 #include "core/GlobalValue.h"
 #include "engine/base/Log.h"
 #include "engine/object/Object.h"
 #include "engine/object/SaveStore.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 
@@ -18,6 +22,19 @@ void LevelMapType::Declare(TypeBuilder<LevelMapType>& t) {
   t.Field("controllerType", &LevelMapType::controllerType);
   t.Field("forceLoadScene", &LevelMapType::forceLoadScene);
   t.Field("sceneName", &LevelMapType::sceneName);
+  t.Field("backgroundFar", &LevelMapType::backgroundFar);
+  t.Field("backgroundMiddle", &LevelMapType::backgroundMiddle);
+  t.Field("backgroundNear", &LevelMapType::backgroundNear);
+}
+
+void LevelMapType::Start() {
+  std::vector<ParallaxLayer*> layers = ParallaxLayer::All();
+  std::stable_sort(layers.begin(), layers.end(), [](const ParallaxLayer* a, const ParallaxLayer* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  const Sprite* own[] = {backgroundFar, backgroundMiddle, backgroundNear};
+  for (size_t i = 0; i < layers.size() && i < std::size(own); ++i)
+    if (own[i]) layers[i]->sprite = own[i];
 }
 
 void LevelManager::Declare(TypeBuilder<LevelManager>& t) {

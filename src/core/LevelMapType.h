@@ -9,6 +9,7 @@
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Template.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/render/Sprite.h"
 
 class LevelMapType : public engine::Component, public engine::HasInstance<LevelMapType> {
  public:
@@ -17,8 +18,14 @@ class LevelMapType : public engine::Component, public engine::HasInstance<LevelM
   CONTROLLER controllerType = CONTROLLER::PLATFORM;
   bool forceLoadScene = false;
   std::string sceneName = "story end game";
+  /// The level's own pictures for the game scene's parallax layers, farthest first; each one set
+  /// replaces the picture of the layer at that depth, so a cave level need not show the forest.
+  const engine::Sprite* backgroundFar = nullptr;
+  const engine::Sprite* backgroundMiddle = nullptr;
+  const engine::Sprite* backgroundNear = nullptr;
 
   void Awake() override { Instance = this; }
+  void Start() override;
   static void Declare(engine::TypeBuilder<LevelMapType>& t);
 };
 

@@ -24,6 +24,18 @@ void LevelCameraBounds::Declare(TypeBuilder<LevelCameraBounds>& t) {
   t.Field("limitUp", &LevelCameraBounds::limitUp);
 }
 
+LevelLandmark LevelCameraBounds::Landmark() const {
+  const LevelCameraBounds defaults;
+  const bool set = limitLeft != defaults.limitLeft || limitRight != defaults.limitRight ||
+                   limitDown != defaults.limitDown || limitUp != defaults.limitUp;
+  return {.kind = LevelLandmark::Kind::CameraLimits,
+          .left = limitLeft,
+          .right = limitRight,
+          .down = limitDown,
+          .up = limitUp,
+          .limitsSet = set};
+}
+
 void LevelCameraBounds::Awake() {
   // The level is created before the camera's first frame, which turns these into its active limits.
   CameraFollow* follow =

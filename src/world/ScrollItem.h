@@ -2,6 +2,7 @@
 // One of a level's three hidden scrolls. Taken at the first touch: it gives coins and a life, and when
 // the game was entered through the main menu it is counted and saved for this level, so a scroll found
 // once is gone from the level on every later play.
+#include "core/CheckedData.h"
 #include "core/GameState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
@@ -9,9 +10,10 @@
 #include "engine/object/TypeRegistry.h"
 #include "player/PlayerContacts.h"
 
-class ScrollItem : public engine::Component, public ICollectable, public IListener {
+class ScrollItem : public engine::Component, public ICollectable, public IListener, public ILevelLandmark {
  public:
   int ID = 1;  ///< the scroll's slot in the level, 1..3
+  LevelLandmark Landmark() const override { return {.kind = LevelLandmark::Kind::Scroll, .id = ID}; }
   const engine::AudioClip* sound = nullptr;
   const engine::ObjectTemplate* effect = nullptr;
   int giveLive = 1;

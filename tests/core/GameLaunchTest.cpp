@@ -47,8 +47,8 @@ TEST_F(GameLaunchTest, AMissingLevelFailsAScriptedRunAndFallsBackToLevelOneInAWi
   };
   const Case cases[] = {
       {1, true, true, 1, ""},
-      {2, true, false, 2, ""},
-      {2, false, true, 1, "LEVEL 2 CANNOT BE PLAYED"},
+      {99, true, false, 99, ""},
+      {99, false, true, 1, "LEVEL 99 CANNOT BE PLAYED"},
       {1, false, true, 1, ""},
   };
   for (const Case& c : cases) {
@@ -59,7 +59,9 @@ TEST_F(GameLaunchTest, AMissingLevelFailsAScriptedRunAndFallsBackToLevelOneInAWi
     EXPECT_EQ(GameLaunch::ChooseLevel(options), c.goesOn);
     EXPECT_EQ(GlobalValue::levelPlaying, c.plays);
     EXPECT_EQ(LevelManager::notice, c.notice);
-    EXPECT_EQ(Log::Contains("there is no level 2 that can be played (levels 1 to 1 exist)"), c.level == 2);
+    EXPECT_EQ(Log::Contains("there is no level 99 that can be played (levels 1 to " +
+                            std::to_string(LevelManager::Count()) + " exist)"),
+              c.level == 99);
     LevelManager::notice.clear();
     Log::Clear();
   }

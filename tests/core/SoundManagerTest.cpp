@@ -1,11 +1,15 @@
 // The two sound channels: muting survives clip changes, effect loudness is channel volume times factor;
-// a level's positional loop is heard by the range its sound source is given.
+// a level's positional loop is heard by the range its sound source is given; a music zone switches the
+// music once, for the player only.
 #include <gtest/gtest.h>
 
 #include "core/SoundHelpers.h"
 #include "core/SoundManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/physics/Collider2D.h"
+#include "player/Controller2D.h"
+#include "player/Player.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;
@@ -77,6 +81,29 @@ TEST_F(SoundManagerTest, NoManagerMeansNoSound) {
   SoundManager::PlaySfx(&blip);
   SoundManager::PlayMusic(&music1, true);
   EXPECT_TRUE(AudioMixer::Voices().empty());
+}
+
+TEST_F(SoundManagerTest, AMusicZoneSwitchesTheMusicOnceAndOnlyForThePlayer) {
+  SoundManager::PlayMusic(&music1, true);
+  auto& zone = scene().CreateObject("MusicZone").AddComponent<ChangeGameMusic>();
+  zone.gameMusic = &music2;
+  auto& soldier = scene().CreateObject("Soldier");
+  auto& soldierBox = soldier.AddComponent<BoxCollider2D>();
+  auto& hero = scene().CreateObject("Hero");
+  hero.AddComponent<Controller2D>();
+  hero.AddComponent<Player>();
+  auto& heroBox = hero.AddComponent<BoxCollider2D>();
+  testing_support::StepWorld();
+
+  zone.OnTriggerEnter2D(soldierBox);
+  EXPECT_NE(Find("music1"), nullptr) << "an enemy walking through changes nothing";
+  zone.OnTriggerEnter2D(heroBox);
+  EXPECT_EQ(Find("music1"), nullptr);
+  ASSERT_NE(Find("music2"), nullptr) << "the player brings in the zone's music";
+  EXPECT_TRUE(Find("music2")->loop);
+  SoundManager::PlayMusic(&music1, true);  // e.g. a later zone's
+  zone.OnTriggerEnter2D(heroBox);
+  EXPECT_NE(Find("music1"), nullptr) << "walking back through does not switch again";
 }
 
 TEST_F(SoundManagerTest, PositionalLoopFadesByItsSourcesRange) {

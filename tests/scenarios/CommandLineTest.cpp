@@ -77,10 +77,9 @@ TEST(CommandLineTest, AnUnknownActionInTheInputFileNamesTheLineAndTheActions) {
 
 TEST(CommandLineTest, ALevelThatDoesNotExistIsRefused) {
   auto dir = TempDir("cli-level");
-  auto run = RunGame({"--headless", "--frames", "5", "--level", "2"}, dir);
+  auto run = RunGame({"--headless", "--frames", "5", "--level", "99"}, dir);
   EXPECT_NE(run.exitCode, 0) << "a scripted run of nothing fails";
-  EXPECT_NE(run.output.find("there is no level 2 that can be played (levels 1 to 1 exist)"),
-            std::string::npos)
+  EXPECT_NE(run.output.find("there is no level 99 that can be played (levels 1 to "), std::string::npos)
       << run.output;
 }
 

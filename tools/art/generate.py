@@ -277,9 +277,11 @@ class Source:
         self.items = []
         self.anims = []  # (line, name, fps, loop, [frame names])
         self.steps = []  # backdrop drawing steps: (line, op, args)
+        self.like = None  # a tileset drawn as the tiles of another ("like NAME"), in its own colours
+        self.recolor = {}  # palette character -> the colour it stands for in this source
 
 
-BACKDROP_OPS = {"gradient", "cloud", "ridge", "pine", "roundtree", "bamboo", "hillband"}
+BACKDROP_OPS = {"gradient", "cloud", "ridge", "pine", "roundtree", "bamboo", "hillband", "ceiling", "spike"}
 
 
 def parse_source(path, palette):
@@ -351,6 +353,14 @@ def parse_source(path, palette):
             if args[0] in palette or args[0] in source.colors:
                 fail(path, number, f"color '{args[0]}' is already defined")
             source.colors[args[0]] = parse_hex(args[1])
+        elif directive == "like" and source.kind == "tileset":
+            if len(args) != 1 or source.items:
+                fail(path, number, "like: expected 'like TILESET' before any tile")
+            source.like = (args[0], number)
+        elif directive == "recolor":
+            if len(args) < 2 or args[0] not in palette or parse_hex(args[1]) is None:
+                fail(path, number, "recolor: expected 'recolor CHAR RRGGBB[AA] name' for a palette character")
+            source.recolor[args[0]] = parse_hex(args[1])
         elif directive == "anim":
             source.anims.append(parse_anim(path, number, line))
         elif directive == "frame" and source.kind == "sheet":
@@ -364,7 +374,7 @@ def parse_source(path, palette):
     flush()
     if source is None:
         fail(path, 1, "empty source")
-    if source.size is None:
+    if source.size is None and not source.like:
         fail(path, 1, f"{source.name}: no 'size W H' line")
     return source
 
@@ -458,6 +468,7 @@ def render_items(source, palette):
     """Returns {name: Canvas} for every frame or tile of the source, in source order."""
     colors = dict(palette)
     colors.update(source.colors)
+    colors.update(source.recolor)
     width, height = source.size
     done = {}
     busy = set()
@@ -813,7 +824,33 @@ def draw_hillband(canvas, f):
             canvas.blend(x, y, fill)
 
 
+def draw_ceiling(canvas, f):
+    """ceiling base= waves=F:A:P,... fill=  (solid rock from the top down to a wavy line)"""
+    fill = f.color("fill")
+    for x in range(canvas.width):
+        bottom = ridge_height(f, x, canvas.width)
+        for y in range(0, min(canvas.height, int(math.floor(bottom)) + 1)):
+            canvas.blend(x, y, fill)
+
+
+def draw_spike(canvas, f):
+    """spike x= base= h= w= fill= [down=1]  (a stalagmite rising from base, or with down=1 a stalactite
+    hanging from it; its sides bulge a little; wraps in x)"""
+    x0, base, h, w = f.num("x"), f.num("base"), f.num("h"), f.num("w")
+    fill = f.color("fill")
+    down = f.num("down", 0) == 1
+    for step in range(int(h) + 1):
+        rel = step / h  # 0 at the root, 1 at the tip
+        half = w / 2 * (1 - rel) ** 0.8
+        y = int(base + step) if down else int(base - step)
+        if 0 <= y < canvas.height:
+            for xi in range(int(math.floor(x0 - half)), int(math.ceil(x0 + half))):
+                canvas.blend(xi % canvas.width, y, fill)
+
+
 BACKDROP_DRAW = {
+    "ceiling": draw_ceiling,
+    "spike": draw_spike,
     "gradient": draw_gradient,
     "cloud": draw_cloud,
     "ridge": draw_ridge,
@@ -958,7 +995,22 @@ def load_all():
         if source.name in names:
             fail(source.path, 1, f"'{source.name}' is also made by {os.path.basename(names[source.name])}")
         names[source.name] = source.path
+    for source in sources:
+        if source.like:
+            resolve_like(source, {s.name: s for s in sources})
     return palette, sources
+
+
+def resolve_like(source, by_name):
+    """Gives a "like NAME" tileset the tiles, size and colours of tileset NAME (its own recolours win)."""
+    name, number = source.like
+    base = by_name.get(name)
+    if base is None or base.kind != "tileset" or base.like:
+        fail(source.path, number, f"like: '{name}' is not a tileset drawn tile by tile")
+    if source.items:
+        fail(source.path, number, "like: a tileset drawn like another has no tiles of its own")
+    source.size, source.columns, source.items = base.size, base.columns, base.items
+    source.colors = {**base.colors, **source.colors}
 
 
 def build_outputs(palette, sources):

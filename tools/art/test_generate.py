@@ -81,6 +81,9 @@ class SourceErrorTest(unittest.TestCase):
         ("backdrop b\nsize 4 4\nhillband base=2 waves=1:2 fill=K\n", 3, "waves: '1:2'"),
         ("backdrop b\nsize 4 4\npine x=1 base=3 h=2 fill=K\n", 3, "pine: no w="),
         ("backdrop b\nsize 4 4\ngradient stops=4:W,0:K\n", 3, "must rise"),
+        ("tileset t\nsize 2 2\nrecolor # 112233 x\n", 3, "recolor: expected"),
+        ("tileset t\nsize 2 2\ntile 0 rock kind=decor\nKK\nKK\n\nlike ground\n", 7, "like: expected"),
+        ("backdrop b\nsize 4 4\nspike x=1 base=3 h=2 fill=K\n", 3, "spike: no w="),
     ]
 
     def test_bad_sources_are_refused_with_the_line_and_the_object(self):
@@ -115,6 +118,20 @@ class OperationTest(unittest.TestCase):
         self.assertEqual(rect["a"], rect["b"])
         self.assertNotEqual(rect["a"], rect["c"])
         self.assertEqual(g.read_png_bytes(outputs[0][1]).width, 6)
+
+
+class LikeTest(unittest.TestCase):
+    def test_a_tileset_drawn_like_another_has_its_tiles_in_its_own_colours(self):
+        base, _ = parse_text("tileset base\nsize 2 1\ntile 0 rock kind=ground\nKL\n")
+        cave, _ = parse_text("tileset cave\nlike base\nrecolor L 112233 moss\n")
+        g.resolve_like(cave, {"base": base, "cave": cave})
+        self.assertEqual([i.name for i in cave.items], ["rock"])
+        rock = g.render_items(cave, PALETTE)["rock"]
+        self.assertEqual(rock.get(0, 0), PALETTE["K"])
+        self.assertEqual(rock.get(1, 0), (0x11, 0x22, 0x33, 255))
+        self.assertEqual(g.render_items(base, PALETTE)["rock"].get(1, 0), PALETTE["L"], "the base keeps its own")
+        with self.assertRaises(g.ArtError):
+            g.resolve_like(cave, {"cave": cave})
 
 
 class CommittedArtTest(unittest.TestCase):

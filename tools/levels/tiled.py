@@ -14,15 +14,17 @@ def object_layer(lid, objects):
             "opacity": 1, "visible": True, "objects": objects}
 
 
-def level_map(width, height, tile, next_object, tileset, layers):
-    """A normal platform level of `layers`, drawn with the tileset at the relative path `tileset`."""
+def level_map(width, height, tile, next_object, tileset, layers, props=None):
+    """A normal platform level of `layers`, drawn with the tileset at the relative path `tileset`; `props`
+    are more string properties of the level (e.g. its backgrounds)."""
     return {
         "type": "map", "version": "1.10", "tiledversion": "1.10.2", "orientation": "orthogonal",
         "renderorder": "right-down", "infinite": False, "width": width, "height": height, "tilewidth": tile,
         "tileheight": tile, "backgroundcolor": "#9fd8ef", "compressionlevel": -1, "nextlayerid": len(layers) + 1,
         "nextobjectid": next_object,
         "properties": [{"name": "levelType", "type": "string", "value": "Normal"},
-                       {"name": "controllerType", "type": "string", "value": "PLATFORM"}],
+                       {"name": "controllerType", "type": "string", "value": "PLATFORM"}] +
+                      [{"name": k, "type": "string", "value": v} for k, v in (props or {}).items()],
         "tilesets": [{"firstgid": 1, "source": tileset}],
         "layers": layers,
     }
