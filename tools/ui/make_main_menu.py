@@ -96,7 +96,7 @@ def start_menu():
     buttons[4]["components"].append({"type": "OpenScene", "sceneName": "Story"})
     return obj("StartMenu", stretch(), children=[
         title(-110),
-        obj("Buttons", at((0.5, 0.5), (0, -90), (320, 420)), children=buttons),
+        obj("Buttons", at((0.5, 0.5), (0, -40), (320, 420)), children=buttons),  # clear of the banner
         button("Help", "?", [call("ShowHelper", "Canvas")], (-56, 56), (72, 64), anchor=(1, 0)),
     ], active=False)
 
