@@ -18,6 +18,7 @@ nlohmann::json BossState(const BOSS_1& b) {
                         {"health", b.currentHealth},
                         {"isDead", b.isDead},
                         {"isPlayerInRange", b.isPlayerInRange},
+                        {"isMeleeAttacking", b.isMeleeAttacking},
                         {"isFacingRight", b.isFacingRight()},
                         {"isDoingOtherAttacking", b.isDoingOtherAttacking()}};
   if (const Boss1AttackOrder* order = b.boss1AttackOrder.get()) {
