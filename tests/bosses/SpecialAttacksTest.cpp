@@ -1,15 +1,17 @@
 // The special attacks that move the boss or wait for its animation: each holds its flag until it is over.
 #include "bosses/BossScene.h"
 #include "engine/object/Object.h"
+#include "engine/object/World.h"
 
 using namespace engine;
 using namespace boss_test;
 
 namespace {
+/// Active copies named `name` in the scene.
 int CountNamed(const std::string& name) {
   int n = 0;
-  for (auto* o : FindObjectsOfType<SceneObject>())
-    if (o->name == name) ++n;
+  for (const auto& o : World::Get().active().objects())
+    if (o->name == name && !o->IsDestroyed() && o->activeInHierarchy()) ++n;
   return n;
 }
 }  // namespace
