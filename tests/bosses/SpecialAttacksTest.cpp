@@ -96,3 +96,45 @@ TEST_F(BossTest, TheTornadoWaitsForTheStampAndGameOverStopsEverything) {
   EXPECT_EQ(CountNamed("Blade"), 0) << "the thrown blade goes at game over";
   EXPECT_TRUE(boss.isBoomerangeAttacking) << "an interrupted attack keeps its flag";
 }
+
+TEST_F(BossTest, TheSuperAttackPlacesAColumnEachBeatOnlyWhileTheGameIsPlaying) {
+  for (const bool pauseAfterFirst : {false, true}) {
+    SetUp();
+    ArenaWithPlayer({8, 0.5f});
+    const ObjectTemplate* column = Make({{"name", "Column"}, {"components", nlohmann::json::array()}}, "Column");
+    BOSS_1& boss = MakeBoss({0, 0.8f}, [&](BOSS_1& b, Boss1AttackOrder& order) {
+      b.SuperAttackBullet = column;
+      b.attackTimes = 3;
+      b.delayPerAttack = 0.5f;
+      order.attackOrders = {{100, 100, {Attacks::None}}};
+    });
+    StartFight(boss);
+    boss.SuperAttackCoAction();
+    EXPECT_EQ(CountNamed("Column"), 1);
+    if (pauseAfterFirst) game->State = GameState::Waiting;
+    RunFor(1.2f);
+    EXPECT_EQ(CountNamed("Column"), pauseAfterFirst ? 1 : 3);
+    RunFor(0.4f);
+    EXPECT_FALSE(boss.isSuperAttacking);
+    TearDown();
+  }
+}
+
+TEST_F(BossTest, AThrowLeavesAtTheThrowFrameAsOneStonePerShot) {
+  ArenaWithPlayer({8, 0.5f});
+  const ObjectTemplate* stone = Make({{"name", "Stone"}, {"components", nlohmann::json::array()}}, "Stone");
+  BOSS_1& boss = MakeBoss({0, 0.8f}, [&](BOSS_1& b, Boss1AttackOrder& order) {
+    b.Stone = stone;
+    b.speadBullet = 5;
+    b.ts_timeToLive = 1;
+    order.attackOrders = {{100, 100, {Attacks::None}}};
+  });
+  StartFight(boss);
+  boss.ThrowStoneCoAction();
+  RunFor(0.1f);
+  EXPECT_EQ(CountNamed("Stone"), 0);
+  boss.AnimThrowAttack();
+  EXPECT_EQ(CountNamed("Stone"), 5);
+  RunFor(1.1f);
+  EXPECT_EQ(CountNamed("Stone"), 0) << "gone after their time to live";
+}
