@@ -107,6 +107,18 @@ def counter(name, icon, x, value):
     ])
 
 
+def boss_bar():
+    """The boss's health bar, hidden until a boss fight starts: its face and a bar scaled to its health."""
+    return obj("BossBar", at((0.5, 1), (0, -110), (520, 48)), {"type": "UiGroup", "alpha": 0},
+               {"type": "BossHealthbar", "bossIcon": "GUI/BossBar/Icon", "forceGroundSprite": "GUI/BossBar/Back/Fill"},
+               children=[
+        obj("Back", at((0, 0.5), (52, 0), (460, 26), (0, 0.5)), image(color=[0.1, 0.08, 0.14, 0.85]),
+            children=[obj("Fill", rect((0, 0), (1, 1), (4, 0), (-8, -8), (0, 0.5)),
+                          image(color=[0.54, 0.35, 0.88, 1]))]),
+        obj("Icon", at((0, 0.5), (0, 0), (48, 48), (0, 0.5)), image("boss_fx:icon", raycastTarget=False)),
+    ])
+
+
 def hud():
     slots = [obj(f"Scroll{n}", at((0.5, 0.5), (x, 0), (44, 44)), image("ui_icons:scroll_empty"))
              for n, x in ((1, -56), (2, 0), (3, 56))]
@@ -129,6 +141,7 @@ def hud():
         counter("Coins", "ui_coin:coin_0", 148, "0"),
         counter("Darts", "ui_dart:dart", 268, "0"),
         obj("Scrolls", at((0.5, 1), (0, -46), (170, 52)), children=slots),
+        boss_bar(),
         obj("Key", at((1, 1), (-144, -52), (48, 48)), image("ui_icons:key_empty"),
             {"type": "KeyUI", "heldSprite": "ui_icons:key", "emptySprite": "ui_icons:key_empty"}),
         button("PauseButton", "II", [call("Pause")], (-56, -52), (72, 72), navigable=False, anchor=(1, 1)),
