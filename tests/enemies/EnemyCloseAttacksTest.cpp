@@ -132,7 +132,7 @@ class BomberTest : public EnemyCloseAttacksTest {
       bomber->damageMax = 40;
     });
   }
-  EnemyBomberAttack* bomber = nullptr;
+  Ref<EnemyBomberAttack> bomber;  // the bomber goes up with its bomb
 };
 
 TEST_F(BomberTest, TheFuseStartsWhenThePlayerComesNearAndTheBlastKillsTheBomber) {
@@ -148,7 +148,7 @@ TEST_F(BomberTest, TheFuseStartsWhenThePlayerComesNearAndTheBlastKillsTheBomber)
   EXPECT_EQ(e.enemyState, ENEMYSTATE::IDLE) << "it stops to blink";
   Frames(20);
   EXPECT_EQ(player->Health(), health) << "the fuse is still burning";
-  SecondsUntil([&] { return bomber->isBlewUp; }, 1);
+  SecondsUntil([&] { return !bomber || bomber->isBlewUp; }, 1);
   Frames(2);
   EXPECT_EQ(player->Health(), health - 40);
   EXPECT_EQ(body.get(), nullptr) << "the bomber went up with its bomb";

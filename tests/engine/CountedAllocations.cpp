@@ -13,6 +13,10 @@ long AllocationsSoFar() {
   return g_allocations.load();
 }
 
+// The address sanitizer brings its own operator new and delete, and pairs every allocation with its
+// release; replacing them here would mismatch. Under it nothing is counted (the plain build checks).
+#if !defined(__SANITIZE_ADDRESS__)
+
 void* operator new(std::size_t size) {
   ++g_allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -24,3 +28,4 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+#endif

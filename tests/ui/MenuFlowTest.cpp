@@ -76,7 +76,7 @@ class MenuFlowTest : public testing_support::WorldTest {
   GameManager* gm = nullptr;
   LevelMapType* level = nullptr;
   MenuManager* menus = nullptr;
-  Menu_AskSaveMe* offer = nullptr;
+  Ref<Menu_AskSaveMe> offer;  // the panel can go with the level run
   AdsManager* ads = nullptr;
   std::map<std::string, SceneObject*> panels;
 };

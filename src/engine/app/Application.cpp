@@ -27,6 +27,7 @@
 #include "engine/object/Activity.h"
 #include "engine/object/SaveStore.h"
 #include "engine/object/SceneManager.h"
+#include "engine/object/Template.h"
 #include "engine/object/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -303,8 +304,12 @@ bool Application::Init(const LaunchOptions& options, const std::filesystem::path
   App().options = options;
   std::vector<std::filesystem::path> roots = options.dataDirs;
   roots.push_back(builtInAssets);
-  Resources::SetRoots(roots);
-  AudioLibrary::SetRoots(roots);
+  // Templates keep pointers to the clips they name: both are read afresh only when the folders change.
+  if (roots != Resources::Roots()) {
+    Templates::ClearCache();
+    Resources::SetRoots(roots);
+    AudioLibrary::SetRoots(roots);
+  }
   AudioLibrary::SetCacheFolders(AudioLibrary::BakedFolder(), SoundCache::UserFolder(gameName));
   // The seed is settled here so that a recording can write it down.
   App().options.seed = options.seed.value_or(
