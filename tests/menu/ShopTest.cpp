@@ -218,7 +218,7 @@ TEST_F(ShopTest, TheVideoRowShowsTheWaitAndPaysWhatTheAdsFrontDelivers) {
     float wait;
     const char* shown;
   };
-  for (const Case& c : {Case{59.9f, "0:59"}, Case{75.4f, "1:15"}, Case{600, "10:00"}}) {
+  for (const Case& c : {Case{59.9f, "0:59"}, Case{75.4f, "1:15"}, Case{600.5f, "10:00"}}) {
     ads.timePerWatch = c.wait;
     ads.lastTimeWatch = float(Time::unscaledTime());
     StepWorld();
