@@ -167,8 +167,8 @@ def shop_row(name, caption, icon, y, stock, buy, parts=(), first=False):
     """A row of the items column: icon, caption, what is held, and a buy button (or `parts` instead)."""
     return obj(name, at((0.5, 0.5), (-225, y), (430, 52)), image("ui_panel", ROW_TINT), children=[
         obj("Icon", at((0, 0.5), (28, 0), (36, 36)), image(icon, raycastTarget=False)),
-        label("Name", caption, 24, at((0, 0.5), (54, 0), (130, 44), (0, 0.5)), INK, "Left", bold=True),
-        label("Stock", stock, 20, at((0, 0.5), (186, 0), (120, 44), (0, 0.5)), INK, "Left"),
+        label("Name", caption, 22, at((0, 0.5), (54, 0), (146, 44), (0, 0.5)), INK, "Left", bold=True),
+        label("Stock", stock, 20, at((0, 0.5), (202, 0), (108, 44), (0, 0.5)), INK, "Left"),
         *([price_button("Buy", buy[0], buy[1], first)] if buy else []), *parts,
     ])
 
