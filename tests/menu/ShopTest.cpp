@@ -11,8 +11,12 @@
 
 #include "ads/AdsManager.h"
 #include "core/DefaultValue.h"
+#include "core/GameLaunch.h"
 #include "core/GlobalValue.h"
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
+#include "engine/object/Object.h"
+#include "engine/object/SceneManager.h"
 #include "engine/object/SaveStore.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -20,6 +24,7 @@
 #include "menu/MainMenuShopItems.h"
 #include "menu/ShopItemUI.h"
 #include "menu/UpgradeItemUI.h"
+#include "player/MeleeAttack.h"
 #include "support/RunGame.h"
 #include "support/WorldFixture.h"
 #include "ui/NotEnoughCoins.h"
@@ -325,4 +330,51 @@ TEST_F(ShopTest, APurchaseKilledBetweenPayingAndReceivingIsWholeOrAbsent) {
   EXPECT_GT(darts, 80);
   EXPECT_EQ(kStartCoins - GlobalValue::SavedCoins(), darts * kPrice);
   SaveStore::Close();
+}
+
+// The shop as the main menu's data builds it: its buttons reach the purchases, a bought sword upgrade
+// reaches the player's sword, and a purchase too dear opens the menu's not-enough-coins panel.
+TEST(ShopSceneTest, TheMenuShopsButtonsBuyAndTheSwordUpgradeReachesThePlayer) {
+  LaunchOptions options;
+  options.headless = true;
+  options.fixedDt = 1.0f / 60.0f;
+  options.seed = 1;
+  options.saveDir = testing_support::TempDir("shop-scene") / "save";
+  GameLaunch::Prepare(options);
+  ASSERT_TRUE(Application::Init(options, INKBLADE_ASSETS, "inkblade"));
+  ASSERT_TRUE(GameLaunch::StartPlaying(options));
+  for (int i = 0; i < 330; ++i) Application::RunFrame(1.0f / 60.0f);
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
+  SceneObject* canvas = Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  canvas->FindPath("StartMenu/Buttons/Shop")->GetComponent<UiButton>()->Click();
+  Application::RunFrame(1.0f / 60.0f);
+  ASSERT_TRUE(canvas->FindChild("Shop")->activeSelf());
+  const auto click = [&](const char* path) {
+    SceneObject* button = canvas->FindPath(std::string("Shop/Card/") + path);
+    ASSERT_NE(button, nullptr) << path;
+    button->GetComponent<UiButton>()->Click();
+    Application::RunFrame(1.0f / 60.0f);
+  };
+  GlobalValue::SetSavedCoins(120);
+  const int lives = GlobalValue::SaveLives();
+  click("Items/Life/Buy");
+  EXPECT_EQ(GlobalValue::SaveLives(), lives + 1);
+  click("Upgrades/sword/Up");
+  EXPECT_EQ(SaveStore::GetInt("sword", 0), 1);
+  EXPECT_EQ(GlobalValue::SavedCoins(), 120 - 10 - 100);
+  EXPECT_EQ(canvas->FindPath("Shop/Card/Upgrades/sword/Price")->GetComponent<UiText>()->text, "200");
+  click("Upgrades/sword/Up");
+  EXPECT_EQ(SaveStore::GetInt("sword", 0), 1);
+  EXPECT_EQ(GlobalValue::SavedCoins(), 10);
+  EXPECT_TRUE(canvas->FindPath("NotEnoughCoins/Panel")->activeSelf());
+
+  GlobalValue::levelPlaying = 1;
+  SceneManager::LoadScene("Playing");
+  for (int i = 0; i < 5; ++i) Application::RunFrame(1.0f / 60.0f);
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "Playing");
+  auto* melee = FindObjectOfType<MeleeAttack>();
+  ASSERT_NE(melee, nullptr);
+  EXPECT_EQ(melee->extraDamage, 1);
+  Application::Shutdown();
 }
