@@ -1,6 +1,7 @@
 #include "core/GlobalValue.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/DefaultValue.h"
 #include "engine/object/SaveStore.h"
@@ -41,8 +42,9 @@ void Write(Kept& kept, const std::string& key, int value) {
   kept.known = false;
 }
 
-const std::string kSaveLives = "SaveLives", kBullets = "Bullets", kPowerBullet = "powerBullet",
-                  kStoreGod = "storeGod", kScroll = "Scroll", kLevelHighest = "LevelHighest",
+const std::string &kSaveLives = GlobalValue::LivesKey, &kBullets = GlobalValue::BulletsKey,
+                  &kPowerBullet = GlobalValue::PowerBulletKey, &kStoreGod = GlobalValue::StoreGodKey;
+const std::string kScroll = "Scroll", kLevelHighest = "LevelHighest",
                   kAttempt = "Attempt";
 
 }  // namespace
@@ -144,10 +146,20 @@ bool GlobalValue::IsScrollLevelAte(int level, int scrollID) {
 }
 
 void GlobalValue::UpgradeItemPower(const std::string& name, float value) {
-  SaveStore::SetFloat(name + "UpgradeItemPower", value);
+  SaveStore::SetFloat(UpgradeItemPowerKey(name), value);
 }
 float GlobalValue::UpgradeItemPower(const std::string& name) {
-  return SaveStore::GetFloat(name + "UpgradeItemPower", 0.f);
+  return SaveStore::GetFloat(UpgradeItemPowerKey(name), 0.f);
+}
+
+bool GlobalValue::Buy(int price, std::initializer_list<Grant> grants) {
+  const int coins = SavedCoins();
+  if (price < 0 || coins < price) return false;
+  std::vector<Grant> writes{{Coins, coins - price}};
+  writes.insert(writes.end(), grants);
+  const bool saved = SaveStore::SetAll(writes);
+  Forget();  // what the store now holds, whichever way the commit went
+  return saved;
 }
 
 void GlobalValue::ApplyFirstRunDefaults() {

@@ -3,7 +3,12 @@
 // values with fixed names are read from memory after their first read (the HUD shows some each frame);
 // the store stays the durable copy. A few values live only while the game runs (the level being played
 // and the sound and music switches).
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/object/SaveStore.h"
 
 class GlobalValue {
  public:
@@ -13,6 +18,10 @@ class GlobalValue {
   static inline const std::string ChoosenCharacterID = "choosenCharacterID";
   static inline const std::string ChoosenCharacterInstanceID = "ChoosenCharacterInstanceID";
   static inline const std::string WorldReached = "WorldReached";
+  static inline const std::string LivesKey = "SaveLives";
+  static inline const std::string BulletsKey = "Bullets";
+  static inline const std::string PowerBulletKey = "powerBullet";
+  static inline const std::string StoreGodKey = "storeGod";
 
   // Values kept only while the game runs.
   static inline int levelPlaying = -1;
@@ -52,6 +61,14 @@ class GlobalValue {
   /// The power bought for an upgrade, stored as a float under name + "UpgradeItemPower".
   static void UpgradeItemPower(const std::string& name, float value);
   static float UpgradeItemPower(const std::string& name);
+  static std::string UpgradeItemPowerKey(const std::string& name) { return name + "UpgradeItemPower"; }
+
+  /// One value a purchase stores.
+  using Grant = std::pair<std::string_view, engine::SaveValue>;
+  /// Takes `price` coins and stores the grants in one commit, so no crash keeps the one without the
+  /// other. False, with nothing changed, when the coins do not suffice (or the price is below 0) or the
+  /// store refuses.
+  static bool Buy(int price, std::initializer_list<Grant> grants);
 
   /// Flags are stored as 1 or 0 and read true only for 1.
   static bool GetFlag(const std::string& key);

@@ -402,6 +402,27 @@ TEST_F(SaveStoreTest, AWriteBlockedByAnotherProgramIsLoggedAndTheOldValueKept) {
   EXPECT_EQ(SaveStore::GetInt("Coins", 0), 3) << "writes work again once the lock is gone";
 }
 
+TEST_F(SaveStoreTest, AGroupOfWritesIsSavedWholeOrNotAtAll) {
+  ASSERT_TRUE(SaveStore::Open(file));
+  SaveStore::SetInt("Coins", 10);
+  const std::pair<std::string_view, SaveValue> purchase[] = {{"Coins", 4}, {"Bullets", 7}, {"swordPower", 1.5f}};
+  EXPECT_TRUE(SaveStore::SetAll(purchase));
+  EXPECT_EQ(SaveStore::GetInt("Coins", 0), 4);
+  EXPECT_EQ(SaveStore::GetInt("Bullets", 0), 7);
+  EXPECT_FLOAT_EQ(SaveStore::GetFloat("swordPower", 0), 1.5f);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const std::pair<std::string_view, SaveValue> refused[] = {{"Coins", 0}, {"Bullets", 9}};
+  EXPECT_FALSE(SaveStore::SetAll(refused));
+  EXPECT_TRUE(Log::Contains("group of writes"));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(SaveStore::GetInt("Coins", 0), 4) << "nothing of a refused group is saved";
+  EXPECT_EQ(SaveStore::GetInt("Bullets", 0), 7);
+}
+
 TEST_F(SaveStoreTest, AWriteOnAFullDiskIsLoggedAndTheOldValueKept) {
   ASSERT_TRUE(SaveStore::Open(file));
   SaveStore::SetInt("Coins", 1);

@@ -12,7 +12,7 @@ it works with the keyboard and a gamepad as well as a pointer and touch.
 import json
 import os
 
-from make_panels import (DIM, GOLD, INK, WHITE, at, button, call, label, obj, rect, stretch, text, image)
+from make_panels import (DIM, FOCUS, GOLD, INK, WHITE, at, button, call, label, obj, rect, stretch, text, image)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SCENES = os.path.join(ROOT, "assets", "scenes")
@@ -140,15 +140,105 @@ def ask_reset():
     ])
 
 
-def shop():
-    return modal("Shop", (560, 420), [
-        label("Title", "SHOP", 52, rect((0, 1), (1, 1), (0, -56), (0, 70)), INK, bold=True),
-        obj("Soon", at((0.5, 0.5), (0, 10), (420, 160)), image("ui_panel", [0.95, 0.88, 0.7, 1]), children=[
-            obj("Coin", at((0.5, 0.5), (0, 36), (56, 56)), image("ui_coin:coin_0", raycastTarget=False)),
-            label("Text", "Coming soon", 36, at((0.5, 0.5), (0, -34), (400, 50)), INK, bold=True),
-        ]),
-        button("Back", "Back", [call("OpenShop", argument=False)], (0, -140), (240, 56), first=True, back=True),
+SHOP = "Shop/Card"
+ROW_TINT = [0.95, 0.88, 0.7, 1]
+UPGRADES = [  # type, caption, prices, powers (each step's power is the whole effect after it)
+    ("sword", "Sword", (100, 200, 300), (1, 2, 3)),
+    ("dart", "Darts", (100, 200, 300), (1, 2, 3)),
+    ("hidingRecharge", "Hiding", (150, 300, 450), (1, 2, 3)),
+    ("skillRecharge", "Skills", (150, 300, 450), (1, 2, 3)),
+    ("doggeRecharge", "Dash", (120, 240, 360), (1, 2, 3)),
+]
+MAX_STEPS = 5  # pips drawn per upgrade row; those past its number of steps are hidden
+
+
+def price_button(name, actions, price, first=False):
+    """A buy button showing a coin and the price (the label named Price)."""
+    b = {"type": "UiButton", "onClick": actions, "highlightedColor": FOCUS}
+    if first:
+        b["selectOnShow"] = True
+    return obj(name, at((1, 0.5), (-62, 0), (112, 44)), image("ui_panel"), b, children=[
+        obj("Coin", at((0, 0.5), (22, 0), (26, 26)), image("ui_coin:coin_0", raycastTarget=False)),
+        label("Price", str(price), 24, at((0, 0.5), (40, 0), (66, 40), (0, 0.5)), INK, "Left", bold=True),
     ])
+
+
+def shop_row(name, caption, icon, y, stock, buy, parts=(), first=False):
+    """A row of the items column: icon, caption, what is held, and a buy button (or `parts` instead)."""
+    return obj(name, at((0.5, 0.5), (-225, y), (430, 52)), image("ui_panel", ROW_TINT), children=[
+        obj("Icon", at((0, 0.5), (28, 0), (36, 36)), image(icon, raycastTarget=False)),
+        label("Name", caption, 22, at((0, 0.5), (54, 0), (146, 44), (0, 0.5)), INK, "Left", bold=True),
+        label("Stock", stock, 20, at((0, 0.5), (202, 0), (108, 44), (0, 0.5)), INK, "Left"),
+        *([price_button("Buy", buy[0], buy[1], first)] if buy else []), *parts,
+    ])
+
+
+def upgrade_row(i, kind, caption, prices, powers):
+    path = f"{SHOP}/Upgrades/{kind}"
+    row = obj(kind, at((0.5, 0.5), (225, 180 - i * 74), (430, 66)), image("ui_panel", ROW_TINT),
+              {"type": "UpgradeItemUI", "upgradeType": kind, "itemName": caption,
+               "itemUpgrade": [{"price": p, "power": w} for p, w in zip(prices, powers)],
+               "upgradeDots": [f"{path}/Dots/Pip{n}" for n in range(MAX_STEPS)],
+               "dotImageOn": "ui_menu:pip_on", "dotImageOff": "ui_menu:pip_off", "nameTxt": f"{path}/Name",
+               "extraTxt": f"{path}/Extra", "coinTxt": f"{path}/Price", "upgradeButton": f"{path}/Up"}, children=[
+        label("Name", caption, 24, at((0, 1), (16, -18), (110, 32), (0, 0.5)), INK, "Left", bold=True),
+        label("Extra", "+0", 22, at((0, 1), (130, -18), (60, 32), (0, 0.5)), INK, "Left"),
+        obj("Dots", at((0, 0), (16, 16), (130, 20), (0, 0.5)), children=[
+            obj(f"Pip{n}", at((0, 0.5), (10 + n * 24, 0), (20, 20)), image("ui_menu:pip_off", raycastTarget=False))
+            for n in range(MAX_STEPS)]),
+        obj("Coin", at((0, 0.5), (214, 0), (26, 26)), image("ui_coin:coin_0", raycastTarget=False)),
+        label("Price", str(prices[0]), 24, at((0, 0.5), (232, 0), (70, 40), (0, 0.5)), INK, "Left", bold=True),
+        button("Up", "+", [call("Upgrade", path)], (-52, 0), (88, 48), anchor=(1, 0.5)),
+    ])
+    return row
+
+
+def shop():
+    items = f"{SHOP}/Items"
+    item_rows = [  # name, caption, icon, operation
+        ("Life", "Life", "ui_heart:heart_full", "BuyLive", "livePriceTxt", None, 10),
+        ("Dart", "Dart", "ui_dart:dart", "BuyBullet", "bulletPriceTxt", "bulletTxt", 20),
+        ("PowerDart", "Power dart", "dart_power:power_0", "BuyPowerBullet", "powerBulletPriceTxt", "powerBulletTxt",
+         30),
+        ("God", "God mode", "ui_icons:god", "BuyGodItem", "godPriceTxt", "godItemTxt", 50),
+    ]
+    shop_items = {"type": "MainMenuShopItems", "boughtSound": "purchase", "normalBtn": f"{items}/Dart/Buy"}
+    for name, _, _, _, price_field, stock_field, _ in item_rows:
+        shop_items[price_field] = f"{items}/{name}/Buy/Price"
+        if stock_field:
+            shop_items[stock_field] = f"{items}/{name}/Stock"
+    rows = [shop_row(name, caption, icon, 180 - 56 * i, "" if name == "Life" else "Remain: 0",
+                     ([call(op, items)], price), first=i == 0)
+            for i, (name, caption, icon, op, _, _, price) in enumerate(item_rows)]
+
+    def pack(name, kind, caption, icon, y, price, rewarded):
+        path = f"{SHOP}/{name}"
+        row = shop_row(name, caption, icon, y, "0", ([call("Buy", path)], price))
+        row["components"].append({"type": "ShopItemUI", "itemType": kind, "price": price, "rewarded": rewarded,
+                                  "soundRewarded": "purchase", "priceTxt": f"{path}/Buy/Price",
+                                  "rewardedTxt": f"{path}/Stock"})
+        return row
+
+    video_path = f"{SHOP}/Video"
+    video = shop_row("Video", "Free coins", "ui_coin:coin_0", -156, "+0", None, parts=[
+        button("Watch", "FREE", [call("Buy", video_path)], (-62, 0), (112, 44), anchor=(1, 0.5)),
+        label("Wait", "", 22, at((1, 0.5), (-62, 0), (112, 44)), INK, bold=True),
+    ])
+    video["components"].append({"type": "ShopItemUI", "itemType": "watchVideo", "rewarded": 50,
+                                "soundRewarded": "coin", "watchVideocontainer": f"{video_path}/Watch",
+                                "priceTxt": f"{video_path}/Watch/Label", "rewardedTxt": f"{video_path}/Stock",
+                                "rewardTimeCountDownTxt": f"{video_path}/Wait"})
+    return modal("Shop", (920, 580), [
+        label("Title", "SHOP", 48, rect((0, 1), (1, 1), (0, -40), (0, 60)), INK, bold=True),
+        label("ItemsTitle", "ITEMS", 28, at((0.5, 0.5), (-225, 226), (430, 36)), INK, bold=True),
+        label("UpgradesTitle", "UPGRADES", 28, at((0.5, 0.5), (225, 226), (430, 36)), INK, bold=True),
+        obj("Items", stretch(), shop_items, children=rows),
+        pack("DartPack", "buyDart", "Darts x5", "ui_dart:dart", -44, 80, 5),
+        pack("LifePack", "buyLive", "Lives x3", "ui_heart:heart_full", -100, 25, 3),
+        video,
+        obj("Upgrades", stretch(), children=[upgrade_row(i, *u) for i, u in enumerate(UPGRADES)]),
+        button("Back", "Back", [call("OpenShop", argument=False)], (0, -250), (220, 52), back=True),
+    ], pos=(0, 40))
 
 
 def helper():
@@ -309,7 +399,8 @@ def main_menu():
             backdrop(), coins(), start_menu(), characters(), worlds_choose(), shop(), settings(), reset,
             helper(), not_enough_coins(), loading_screen()]),
         obj("SoundManager", {"type": "SoundManager", "beginSoundInMainMenu": "checkpoint", "soundClick": "button_click",
-                             "soundPurchased": "purchase", "soundNotEnoughCoin": "not_enough_coins",
+                             "soundPurchased": "purchase", "soundUpgrade": "upgrade",
+                             "soundNotEnoughCoin": "not_enough_coins",
                              "musicsMenu": "music_menu", "musicWorldChoose": "music_menu",
                              "musicsGame": "music_menu"}),
     ]}

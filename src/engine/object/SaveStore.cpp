@@ -320,12 +320,30 @@ class Store {
 
   void Write(std::string_view key, const SaveValue& value) {
     Use use(set_.get());
-    BindKey(*use, key);
-    if (const int* whole = std::get_if<int>(&value))
-      sqlite3_bind_int64(*use, 2, *whole);
-    else
-      sqlite3_bind_double(*use, 2, std::get<float>(value));
+    BindEntry(*use, key, value);
     Finish(*use, "could not save key '" + std::string(key) + "'");
+  }
+
+  bool WriteAll(std::span<const std::pair<std::string_view, SaveValue>> values) {
+    if (auto failure = Execute(db_.get(), "BEGIN IMMEDIATE")) {
+      ReportFailure("could not start a group of writes", *failure);
+      return false;
+    }
+    for (const auto& [key, value] : values) {
+      Use use(set_.get());
+      BindEntry(*use, key, value);
+      if (const int code = sqlite3_step(*use); code != SQLITE_DONE) {
+        ReportError("could not save key '" + std::string(key) + "' (none of its group is saved)", code);
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+      }
+    }
+    if (auto failure = Execute(db_.get(), "COMMIT")) {
+      ReportFailure("could not commit a group of writes (none of it is saved)", *failure);
+      if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    return true;
   }
 
   bool Has(std::string_view key) {
@@ -401,6 +419,14 @@ class Store {
     return std::nullopt;
   }
 
+  static void BindEntry(sqlite3_stmt* statement, std::string_view key, const SaveValue& value) {
+    BindKey(statement, key);
+    if (const int* whole = std::get_if<int>(&value))
+      sqlite3_bind_int64(statement, 2, *whole);
+    else
+      sqlite3_bind_double(statement, 2, std::get<float>(value));
+  }
+
   // The value in `column` (its checksum in the next) is as this store wrote it.
   static bool Intact(sqlite3_stmt* row, std::string_view key, int column = 0) {
     return sqlite3_column_type(row, column + 1) == SQLITE_INTEGER &&
@@ -454,6 +480,11 @@ class Store {
     if (code == SQLITE_DONE) return;
     ReportError(what, code);
     if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
+  void ReportFailure(const std::string& what, const Failure& failure) {
+    Log::Error("save store " + (file_.empty() ? std::string("(in memory)") : file_.string()) + ": " + what + ": " +
+               failure.reason);
   }
 
   void ReportError(const std::string& what, int code) {
@@ -570,6 +601,11 @@ void SaveStore::SetInt(std::string_view key, int value) {
 
 void SaveStore::SetFloat(std::string_view key, float value) {
   if (Current store; store) store->Write(key, value);
+}
+
+bool SaveStore::SetAll(std::span<const std::pair<std::string_view, SaveValue>> values) {
+  Current store;
+  return store && store->WriteAll(values);
 }
 
 bool SaveStore::HasKey(std::string_view key) {

@@ -4,6 +4,7 @@
 // after Close) the calls go to a throwaway in-memory store, so code and tests that never open a file
 // still work. Calls are safe from any thread. No call throws or crashes: problems go to engine::Log.
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +41,10 @@ class SaveStore {
   /// A write the store refuses (disk full, read-only, locked) is logged naming the key; the old value stays.
   static void SetInt(std::string_view key, int value);
   static void SetFloat(std::string_view key, float value);
+  /// Stores every value in one commit: after a crash or kill either all of them are saved or none is.
+  /// Returns false, with the error logged naming the first key refused, when the store refuses any of
+  /// them; nothing is changed then.
+  static bool SetAll(std::span<const std::pair<std::string_view, SaveValue>> values);
   static bool HasKey(std::string_view key);
   /// Removes `key`; absent keys are fine.
   static void DeleteKey(std::string_view key);
