@@ -10,6 +10,7 @@
 #include "engine/base/Time.h"
 #include "engine/object/Object.h"
 #include "engine/physics/Collider2D.h"
+#include "input/ControllerInput.h"
 #include "player/Player.h"
 #include "ui/MenuManager.h"
 
@@ -144,6 +145,8 @@ void DialogUITrigger::FinishDialog() {
     isGaveAKey = true;
   }
   HoldPlayer(false);
+  // A direction held through the talk counts now, as one held through the start screen does.
+  if (ControllerInput* input = ControllerInput::Instance.get()) input->ApplyHeldDirections();
   if (changeMusic && music) SoundManager::PlayMusic(music, musicVolume);
   isTalking = false;
   isTakingFinish = true;

@@ -4,6 +4,7 @@
 #include "core/SoundManager.h"
 #include "engine/base/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "input/ControllerInput.h"
 #include "player/Player.h"
 
 using namespace engine;
@@ -45,12 +46,17 @@ void Tutorial::OnDestroy() {
 
 void TutorialFlag::Declare(TypeBuilder<TutorialFlag>& t) {
   t.Field("tutorialSprite", &TutorialFlag::tutorialSprite);
+  t.Field("touchSprite", &TutorialFlag::touchSprite);
+}
+
+const Sprite* TutorialFlag::Picture() const {
+  return touchSprite && ControllerInput::TouchControlsShown() ? touchSprite : tutorialSprite;
 }
 
 void TutorialFlag::OnTriggerEnter2D(Collider2D& other) {
   if (used_ || !other.gameObject().GetComponentInParent<Player>() || !Tutorial::Instance) return;
   used_ = true;
-  Tutorial::Instance->Open(tutorialSprite);
+  Tutorial::Instance->Open(Picture());
   if (auto* box = gameObject().GetComponent<BoxCollider2D>()) box->SetEnabled(false);
 }
 

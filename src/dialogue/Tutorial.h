@@ -1,7 +1,8 @@
 #pragma once
 // A full-screen picture that teaches a control. Opening it stops the game (time scale 0) until the
 // player closes it; a TutorialFlag in the level opens it with its own picture the first time the player
-// touches the flag.
+// touches the flag: the touch-button picture while the touch controls show, else the keyboard and gamepad
+// one.
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
 #include "engine/object/Instance.h"
@@ -31,7 +32,11 @@ class Tutorial : public engine::Component, public engine::HasInstance<Tutorial> 
 
 class TutorialFlag : public engine::Component {
  public:
-  const engine::Sprite* tutorialSprite = nullptr;
+  const engine::Sprite* tutorialSprite = nullptr;  ///< the keyboard's and the gamepad's controls
+  const engine::Sprite* touchSprite = nullptr;     ///< the touch buttons; without one tutorialSprite shows
+
+  /// The picture for the controls in use.
+  const engine::Sprite* Picture() const;
 
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   static void Declare(engine::TypeBuilder<TutorialFlag>& t);

@@ -182,6 +182,11 @@ bool ControllerInput::IsPlaying() const {
 
 void ControllerInput::IPlay() {
   // Directions held through the start screen went down while nothing was played; they count now.
+  ApplyHeldDirections();
+}
+
+void ControllerInput::ApplyHeldDirections() {
+  if (!controls) return;
   GameplayControl::PlayerControlActions map = controls->PlayerControl();
   if (map.DRight() && map.DRight()->IsPressed())
     MoveRight();

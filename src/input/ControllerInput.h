@@ -110,6 +110,8 @@ class ControllerInput : public engine::Component,
 
   /// Applies the directions held when play starts.
   void IPlay() override;
+  /// Runs the player in a direction whose key is held (one pressed while the level was not played).
+  void ApplyHeldDirections();
 
   void Awake() override;
   void OnEnable() override;

@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
+#include "dialogue/DialogManager.h"
 #include "engine/app/Application.h"
 #include "engine/base/Time.h"
 #include "engine/object/Object.h"
@@ -60,6 +61,10 @@ bool StartLevel(const std::string& name, int level, int width = 1280, int height
   if (!Application::Init(options, INKBLADE_ASSETS, "inkblade") || !GameLaunch::StartPlaying(options))
     return false;
   Seconds(2.2f);  // the start screen; the house network has its videos loaded by now
+  if (DialogManager* talk = DialogManager::Instance.get(); talk && talk->isWorking) {
+    talk->Skip();  // level 1's opening talk, as its Skip button does
+    Application::RunFrame(kStep);
+  }
   return GameManager::Instance && GameManager::Instance->State == GameState::Playing;
 }
 

@@ -1,6 +1,7 @@
 // Typed text, talking characters, information signs and tutorial pictures.
 #include <gtest/gtest.h>
 
+#include "core/PlaySettings.h"
 #include "dialogue/DialogueBox.h"
 #include "dialogue/DialogueScene.h"
 #include "dialogue/InformationSign.h"
@@ -218,6 +219,34 @@ TEST_F(CharactersAndSignsTest, ATutorialPictureHoldsTheGameStillUntilClosed) {
   EXPECT_FALSE(panel.activeSelf());
   flag.OnTriggerEnter2D(PlayerBody());
   EXPECT_FALSE(panel.activeSelf()) << "a flag shows its picture once";
+}
+
+TEST_F(CharactersAndSignsTest, ATutorialPictureShowsTheControlsInUse) {
+  auto& panelHolder = scene().CreateObject("Tutorial");
+  auto& panel = scene().CreateObject("Panel", &panelHolder);
+  auto& tutorial = panelHolder.AddComponent<Tutorial>();
+  tutorial.Panel = &panel;
+  tutorial.ImageTut = &panel.AddComponent<UiImage>();
+  auto& flag = Pickup<TutorialFlag>({10, 0.5f});
+  const Sprite* keys = reinterpret_cast<const Sprite*>(&flag);  // only compared, never drawn
+  const Sprite* touch = reinterpret_cast<const Sprite*>(&panel);
+  flag.tutorialSprite = keys;
+  Step();
+
+  PlaySettings settings;
+  settings.touchControls = TouchControls::Never;
+  PlaySettings::Save(settings);
+  EXPECT_EQ(flag.Picture(), keys) << "no touch picture: the one picture shows whatever the controls";
+  flag.touchSprite = touch;
+  EXPECT_EQ(flag.Picture(), keys) << "keyboard and gamepad";
+  settings.touchControls = TouchControls::Always;
+  PlaySettings::Save(settings);
+  EXPECT_EQ(flag.Picture(), touch) << "the touch buttons show";
+
+  flag.OnTriggerEnter2D(PlayerBody());
+  EXPECT_EQ(tutorial.ImageTut->sprite, touch) << "the panel opens on the picture for the controls in use";
+  tutorial.Close();
+  PlaySettings::Save(PlaySettings{});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The level with each way the game talks, played headless: the opening conversation holds the player
-// until skipped, the elder says both his lines on a walk past with two presses of down, and the jump sign
-// is read on the way.
+// until skipped, the elder says both his lines on a walk past with two presses of down (or two taps of the
+// touch next-line button), and the jump sign is read on the way.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -41,6 +41,25 @@ TEST(DialogueLevelTest, AWalkPastTheElderAndTheSign) {
   EXPECT_EQ(talk["conversationsFinished"], 1);
   EXPECT_TRUE(talk["characters"]["Elder"]["finished"]) << talk.dump();
   EXPECT_EQ(talk["signsNear"], nlohmann::json::array({"JumpSign"})) << talk.dump();
+}
+
+TEST(DialogueLevelTest, TheTouchNextLineButtonTakesTheElderThroughHisLines) {
+  auto dir = TempDir("dialogue-level-next-button");
+  // Skip by touch (so the touch buttons show), walk to the elder, then tap the next-line button that
+  // stands where the action buttons were, bottom right.
+  const std::string walk = "200 pointer 560 238 down\n202 pointer 560 238 up\n230 D Right down\n330 D Right up\n";
+  const std::string taps = "340 pointer 1170 610 down\n342 pointer 1170 610 up\n"
+                           "400 pointer 1170 610 down\n402 pointer 1170 610 up\n";
+  std::ofstream(dir / "walk.input") << walk;
+  std::ofstream(dir / "taps.input") << walk << taps;
+  auto untouched = RunGame(Args(dir / "walk.input", 460), dir);
+  ASSERT_EQ(untouched.exitCode, 0) << untouched.output;
+  EXPECT_TRUE(untouched.state["dialogue"]["inDialogue"]) << "the elder waits on his first line";
+  auto run = RunGame(Args(dir / "taps.input", 460), dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto& talk = run.state["dialogue"];
+  EXPECT_FALSE(talk["inDialogue"]);
+  EXPECT_TRUE(talk["characters"]["Elder"]["finished"]) << talk.dump();
 }
 
 }  // namespace

@@ -99,9 +99,11 @@ void WriteLevelCopy(const std::filesystem::path& dir, const std::string& name, c
 TEST(CommandLineTest, AMapFileIsFoundFromTheCurrentFolderAndMayUseTheGamesTileset) {
   auto dir = TempDir("cli-map");
   WriteLevelCopy(dir, "mine.tmj", INKBLADE_ASSETS "/tilesets/ground.tsj");
+  std::ofstream(dir / "skip.input") << "124 Pause down\n126 Pause up\n";  // Skip on level 1's opening talk
   for (const char* written : {"mine.tmj", "./mine.tmj"}) {
     SCOPED_TRACE(written);
-    auto play = RunGame({"--headless", "--frames", "200", "--map", written}, dir, true, true, dir);
+    auto play = RunGame({"--headless", "--frames", "200", "--map", written, "--input", (dir / "skip.input").string()},
+                        dir, true, true, dir);
     EXPECT_EQ(play.exitCode, 0) << play.output;
     EXPECT_EQ(play.state["game"]["state"], "Playing") << play.output;
     auto check = RunGame({"--check-levels", "--map", written}, dir, false, true, dir);

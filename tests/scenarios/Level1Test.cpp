@@ -1,5 +1,6 @@
 // Level 1 played headless: the shipped input file finishes it, and a run into the ink pit continues at
-// the last checkpoint.
+// the last checkpoint. Every run skips the opening talk (Pause presses the panel's Skip) as the shipped
+// input does.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@ using testing_support::RunGame;
 using testing_support::TempDir;
 
 namespace {
+const std::string kSkipTheTalk = "124 Pause down\n126 Pause up\n";
 const std::vector<std::string> kHeadless = {"--headless", "--fixed-dt", "0.0166667", "--seed",
                                             "1",          "--level",    "1"};
 
@@ -53,7 +55,7 @@ TEST(Level1Test, RunningIntoTheSpikesHurtsOnce) {
 
 TEST(Level1Test, DyingInThePitContinuesAtTheCheckpoint) {
   auto dir = TempDir("level1-pit");
-  std::ofstream(dir / "pit.input") << "130 D Right down\n";
+  std::ofstream(dir / "pit.input") << kSkipTheTalk << "130 D Right down\n";
   auto run = RunGame(With({"--frames", "800", "--input", (dir / "pit.input").string()}), dir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto& game = run.state["game"];
@@ -69,7 +71,7 @@ TEST(Level1Test, DyingInThePitContinuesAtTheCheckpoint) {
 
 TEST(Level1Test, LettingGoWhileDeadStandsThePlayerStillAfterTheRespawn) {
   auto dir = TempDir("level1-runaway");
-  std::ofstream(dir / "runaway.input") << "130 D Right down\n660 D Right up\n";
+  std::ofstream(dir / "runaway.input") << kSkipTheTalk << "130 D Right down\n660 D Right up\n";
   auto run = RunGame(With({"--frames", "800", "--input", (dir / "runaway.input").string()}), dir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto& game = run.state["game"];
@@ -81,12 +83,25 @@ TEST(Level1Test, LettingGoWhileDeadStandsThePlayerStillAfterTheRespawn) {
 
 TEST(Level1Test, ADirectionHeldThroughTheStartScreenRunsWhenPlayStarts) {
   auto dir = TempDir("level1-held");
-  std::ofstream(dir / "held.input") << "60 D Right down\n";
+  std::ofstream(dir / "held.input") << "60 D Right down\n" << kSkipTheTalk;
   auto run = RunGame(With({"--frames", "300", "--input", (dir / "held.input").string()}), dir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto& player = run.state["game"]["player"];
-  EXPECT_GT(player["position"][0].get<float>(), 10.f) << "the start screen ends at frame 120";
+  EXPECT_GT(player["position"][0].get<float>(), 10.f) << "the start screen ends at frame 120, the talk at 124";
   EXPECT_GT(player["velocity"][0].get<float>(), 5.f);
+}
+
+TEST(Level1Test, ADirectionHeldThroughTheOpeningTalkRunsWhenItEnds) {
+  auto dir = TempDir("level1-held-talk");
+  std::ofstream(dir / "held.input") << "122 D Right down\n150 Pause down\n152 Pause up\n";
+  auto held = RunGame(With({"--frames", "149", "--input", (dir / "held.input").string()}), dir);
+  ASSERT_EQ(held.exitCode, 0) << held.output;
+  EXPECT_TRUE(held.state["dialogue"]["conversation"]["working"]);
+  EXPECT_LT(held.state["game"]["player"]["position"][0].get<float>(), 3.5f) << "the talk holds the player";
+  auto run = RunGame(With({"--frames", "220", "--input", (dir / "held.input").string()}), dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.state["game"]["state"], "Playing");
+  EXPECT_GT(run.state["game"]["player"]["velocity"][0].get<float>(), 5.f) << "the key still held counts";
 }
 
 TEST(Level1Test, APracticeDummyByTheRouteChangesNothing) {

@@ -182,7 +182,7 @@ TEST_F(ReplayTest, ReplaysStartFromTheRecordedProgressAndLeaveTheRealOneAlone) {
   const fs::path runDir = dir / "progress";
   fs::create_directories(runDir);
   const std::string save = (runDir / "save").string();
-  WriteAll(runDir / "pit.input", "130 D Right down\n");
+  WriteAll(runDir / "pit.input", "124 Pause down\n126 Pause up\n130 D Right down\n");  // past the talk
   auto died = RunGame({"--headless", "--level", "1", "--frames", "800", "--input",
                        (runDir / "pit.input").string(), "--save-dir", save},
                       runDir);

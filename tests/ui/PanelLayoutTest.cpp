@@ -11,6 +11,7 @@
 #include "core/GameLaunch.h"
 #include "core/GameManager.h"
 #include "core/GlobalValue.h"
+#include "dialogue/DialogManager.h"
 #include "engine/app/Application.h"
 #include "engine/base/Time.h"
 #include "engine/object/Object.h"
@@ -28,6 +29,15 @@
 using namespace engine;
 
 namespace {
+
+// Runs level 1 past its start screen and presses Skip on its opening talk.
+void PlayPastTheOpeningTalk(const LaunchOptions& options) {
+  for (int frame = 0; frame < 130; ++frame) Application::RunFrame(*options.fixedDt);
+  DialogManager* talk = DialogManager::Instance.get();
+  ASSERT_TRUE(talk && talk->isWorking) << "level 1 opens with a talk";
+  talk->Skip();
+  Application::RunFrame(*options.fixedDt);
+}
 
 struct Screen {
   const char* name;
@@ -109,7 +119,7 @@ TEST(PanelLayoutTest, EveryPanelFitsTheScreenAndLeavesTheTouchButtonsFree) {
     ASSERT_TRUE(Application::Init(options, INKBLADE_ASSETS, "inkblade"));
     SaveStore::SetInt("SettingTouchControls", 1);  // the touch buttons show, as on a phone
     ASSERT_TRUE(GameLaunch::StartPlaying(options));
-    for (int frame = 0; frame < 130; ++frame) Application::RunFrame(*options.fixedDt);
+    PlayPastTheOpeningTalk(options);
     GlobalValue::SetSaveLives(0);  // the second-chance panel makes its offer
     GlobalValue::SetSavedCoins(150);
     GlobalValue::SetStoreGod(2);  // the god button shows
@@ -167,7 +177,7 @@ TEST(PanelLayoutTest, LosingTheWindowFocusPausesTheLevel) {
   GameLaunch::Prepare(options);
   ASSERT_TRUE(Application::Init(options, INKBLADE_ASSETS, "inkblade"));
   ASSERT_TRUE(GameLaunch::StartPlaying(options));
-  for (int frame = 0; frame < 130; ++frame) Application::RunFrame(*options.fixedDt);
+  PlayPastTheOpeningTalk(options);
   ASSERT_TRUE(GameManager::Instance && GameManager::Instance->State == GameState::Playing);
   auto focus = [](Uint8 what) {
     SDL_Event e{};

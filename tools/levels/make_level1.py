@@ -144,8 +144,14 @@ objects = [
     obj("Finish", "Level/FinishFlag", 140, 4, 1, 3),
 ]
 
-# The first lesson: the sign by the path teaches jump and wall jump.
-objects += [obj("JumpSign", "Dialogue/InformationSign", 9, 4, point=True)]
+# The world opens with a short talk at the start point (Next or Skip), then the first lesson: the sign by
+# the path teaches jump and wall jump.
+objects += [
+    obj("Opening", "Dialogue/ConversationZone", 2, 4, 2, 4, props=[
+        prop("DialogUITrigger.dialogueFile", "string", "level1"),
+        prop("DialogUITrigger.conversation", "string", "opening")]),
+    obj("JumpSign", "Dialogue/InformationSign", 9, 4, point=True),
+]
 
 # Coins along the way (rows on the ground and planks, arcs over the pit and the spikes, a column down the
 # shaft), the coin magnet with one magnet on the high plateau, and the three scrolls hidden off the path:

@@ -19,6 +19,11 @@ def soldier(x, y, left, right):
 
 # 1. Flat ground with two dummies: the sword, then darts (a bundle lies between them).
 c.block(0, 42, 2)
+# On the way to the first dummy, a picture of the sword's and the darts' controls (keys and gamepad, or the
+# touch buttons) holds the game until closed.
+c.rect("WeaponsTutorial", "Dialogue/TutorialFlag", 7, 3, 1, 3, [
+    course.prop("TutorialFlag.tutorialSprite", "string", "sign_hints:keys_weapons"),
+    course.prop("TutorialFlag.touchSprite", "string", "sign_hints:touch_weapons")])
 c.point("Dummy", "Enemies/TrainingDummy", 12, 3)
 c.point("Darts", "Items/Darts", 17, 3.5)
 c.point("Dummy", "Enemies/TrainingDummy", 27, 3)

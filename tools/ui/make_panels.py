@@ -274,6 +274,11 @@ def text_box(name, align):
                text("", 26, INK, align), {"type": "TextTyper", "letterPause": 0.02, "typeSound1": "type_tick_a", "typeSound2": "type_tick_b"}, active=False)
 
 
+# An input script (and a replay) reaches a panel by the game's action names while the panel shows: "Jump"
+# presses its first button (Next, OK), "Pause" its back button (Skip, OK). Play never hears them there.
+SCRIPTED = {"type": "ScriptedMenuNavigation"}
+
+
 def dialogue():
     """The conversation panel: a portrait on each side, the speaker's typed line between them, Next
     (Enter, the gamepad's south button) and Skip (Backspace, east)."""
@@ -282,7 +287,7 @@ def dialogue():
                 "leftIconImage": "Dialogue/Panel/Card/LeftIcon", "rightIconImage": "Dialogue/Panel/Card/RightIcon",
                 "LeftDialog": "Dialogue/Panel/Card/LeftBox", "RightDialog": "Dialogue/Panel/Card/RightBox",
                 "colorNoTalk": [0.45, 0.45, 0.5, 1]},
-               children=[obj("Panel", stretch(), children=[
+               children=[obj("Panel", stretch(), SCRIPTED, children=[
                    obj("Card", rect((0, 1), (1, 1), (0, DIALOGUE_CARD_Y), (-60, 250), (0.5, 1)), image("ui_panel"),
                        children=[
                        obj("LeftIcon", at((0, 0.5), (20, 0), (PORTRAIT, PORTRAIT), (0, 0.5)), image("portraits:hero")),
@@ -301,7 +306,7 @@ def tutorial():
     """A picture of a control; the game stands still until OK."""
     return obj("Tutorial", stretch(), {"type": "Tutorial", "Panel": "Tutorial/Panel",
                                        "ImageTut": "Tutorial/Panel/Card/Picture", "sound": "panel_open"},
-               children=[panel("Panel", [], [
+               children=[panel("Panel", [SCRIPTED], [
                    obj("Picture", at((0.5, 0.5), (0, 40), (432, 288)), image("sign_hints:keys_jump")),
                    button("Close", "OK", [call("Close", "Tutorial")], (0, -160), first=True, back=True),
                ], height=440, active=False)])
