@@ -281,7 +281,7 @@ class Source:
         self.recolor = {}  # palette character -> the colour it stands for in this source
 
 
-BACKDROP_OPS = {"gradient", "cloud", "ridge", "pine", "roundtree", "bamboo", "hillband", "ceiling", "spike"}
+BACKDROP_OPS = {"gradient", "cloud", "ridge", "pine", "roundtree", "bamboo", "hillband", "ceiling", "spike", "pillar"}
 
 
 def parse_source(path, palette):
@@ -848,7 +848,21 @@ def draw_spike(canvas, f):
                 canvas.blend(xi % canvas.width, y, fill)
 
 
+def draw_pillar(canvas, f):
+    """pillar x= base= h= w= fill=  (a ruined column standing on base: a shaft w wide and h tall under a
+    capital half as wide again; wraps in x)"""
+    x0, base, h, w = f.num("x"), f.num("base"), f.num("h"), f.num("w")
+    fill = f.color("fill")
+    cap = max(2, int(w / 4))
+    for y in range(int(base - h), int(base) + 1):
+        half = w * 0.75 if y < base - h + cap else w / 2
+        if 0 <= y < canvas.height:
+            for xi in range(int(math.floor(x0 - half)), int(math.ceil(x0 + half))):
+                canvas.blend(xi % canvas.width, y, fill)
+
+
 BACKDROP_DRAW = {
+    "pillar": draw_pillar,
     "ceiling": draw_ceiling,
     "spike": draw_spike,
     "gradient": draw_gradient,
