@@ -73,7 +73,8 @@ TEST_F(BossTest, AFlameColumnLightsOnlyOverGroundAndHurtsOnce) {
       EXPECT_NEAR(o.position().x, 2, 0.01f) << "placed on the ground under the player";
     }
     bool lit = false;
-    RunUntil([&] { return lit = flame.isLit(); }, 1);
+    Ref<Boss_SuperAttackFlame> column(&flame);  // a column with no ground under it goes away
+    RunUntil([&] { return lit = column && column->isLit(); }, 1);
     EXPECT_EQ(lit, overGround);
     if (overGround) {
       EXPECT_TRUE(look.activeSelf());
