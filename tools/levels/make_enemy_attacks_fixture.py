@@ -7,12 +7,11 @@ From the start: an archer, a bomb thrower, a summoner, a walking bomb and a cann
 player, each on its own stretch of ground with a heart after it, and the flag at the end.
 """
 
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import tiled  # noqa: E402
+import strip  # noqa: E402
 
 W, H, T = 124, 14, 32
 FLOOR = 3  # world y of the floor's top
@@ -21,16 +20,9 @@ ARENAS = [("Archer", "Enemies/Archer", 16), ("Thrower", "Enemies/BombThrower", 3
           ("Summoner", "Enemies/Summoner", 60), ("Bomber", "Enemies/Bomber", 82), ("Cannon", "Enemies/Cannon", 106)]
 
 
-def row(world_y):
-    """The map row whose tile spans world y .. y + 1."""
-    return H - 1 - world_y
-
-
 def main():
-    ground = [0] * (W * H)
-
-    def put(x, world_y, gid):
-        ground[row(world_y) * W + x] = gid
+    m = strip.Strip(W, H, T)
+    put = m.put
 
     for x in range(W):
         for y in range(FLOOR):
@@ -39,24 +31,7 @@ def main():
         for y in range(FLOOR, H):
             put(x, y, WALL)
 
-    def px(world_x):
-        return world_x * T
-
-    def py(world_y):
-        return (H - world_y) * T
-
-    objects = []
-
-    def obj(name, kind, x, y, w=0, h=0, props=None):
-        o = {"id": len(objects) + 1, "name": name, "type": kind, "x": px(x) - w * T / 2, "y": py(y) - h * T,
-             "width": w * T, "height": h * T, "rotation": 0, "visible": True}
-        if w == 0:
-            o["point"] = True
-            o["x"] = px(x)
-        if props:
-            o["properties"] = [{"name": k, "type": "float" if isinstance(v, (int, float)) else "string", "value": v}
-                               for k, v in props.items()]
-        objects.append(o)
+    obj = m.obj
 
     obj("StartPoint", "", 2.5, FLOOR, props={"tag": "StartPoint"})
     obj("CameraBounds", "Level/CameraBounds", W / 2, 0, W, H,
@@ -67,14 +42,7 @@ def main():
         obj(name + "Heart", "Items/Heart", x + 9.5, FLOOR + 0.5)
     obj("Finish", "Level/FinishFlag", W - 3.5, FLOOR, 1, 3)
 
-    level = tiled.level_map(W, H, T, len(objects) + 1, "../../../assets/tilesets/ground.tsj",
-                            [tiled.tile_layer(1, "Ground", W, H, ground, {"layer": "Ground"}),
-                             tiled.object_layer(2, objects)])
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "fixtures", "levels",
-                       "enemy_attacks.tmj")
-    with open(out, "w") as f:
-        json.dump(level, f, indent=1)
-        f.write("\n")
+    m.write("enemy_attacks.tmj")
 
 
 if __name__ == "__main__":

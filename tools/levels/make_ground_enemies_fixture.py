@@ -7,28 +7,20 @@ From the start: a foot soldier patrolling up to a low wall, a charger on a raise
 ledges and runs at the player, a pit of water with a swimmer in it, a flier over the ground, and the flag.
 """
 
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import tiled  # noqa: E402
+import strip  # noqa: E402
 
 W, H, T = 64, 14, 32
 FLOOR = 3  # world y of the floor's top
 GROUND_TOP, GROUND_FILL, WALL_TOP, WALL = 2, 10, 17, 18  # tileset ids + 1
 
 
-def row(world_y):
-    """The map row whose tile spans world y .. y + 1."""
-    return H - 1 - world_y
-
-
 def main():
-    ground = [0] * (W * H)
-
-    def put(x, world_y, gid):
-        ground[row(world_y) * W + x] = gid
+    m = strip.Strip(W, H, T)
+    put = m.put
 
     pool = range(30, 38)
     for x in range(W):
@@ -45,24 +37,8 @@ def main():
         for y in range(FLOOR, H):
             put(x, y, WALL)
 
-    def px(world_x):
-        return world_x * T
-
-    def py(world_y):
-        return (H - world_y) * T
-
-    objects = []
-
-    def obj(name, kind, x, y, w=0, h=0, props=None):
-        o = {"id": len(objects) + 1, "name": name, "type": kind, "x": px(x) - w * T / 2, "y": py(y) - h * T,
-             "width": w * T, "height": h * T, "rotation": 0, "visible": True}
-        if w == 0:
-            o["point"] = True
-            o["x"] = px(x)
-        if props:
-            o["properties"] = [{"name": k, "type": "float" if isinstance(v, (int, float)) else "string", "value": v}
-                               for k, v in props.items()]
-        objects.append(o)
+    py = m.py
+    objects, obj = m.objects, m.obj
 
     obj("StartPoint", "", 2.5, FLOOR, props={"tag": "StartPoint"})
     objects[0]["y"] = py(FLOOR)
@@ -77,14 +53,7 @@ def main():
     obj("Flier", "Enemies/Flier", 46.5, FLOOR + 3.5)
     obj("Finish", "Level/FinishFlag", 60.5, FLOOR, 1, 3)
 
-    level = tiled.level_map(W, H, T, len(objects) + 1, "../../../assets/tilesets/ground.tsj",
-                            [tiled.tile_layer(1, "Ground", W, H, ground, {"layer": "Ground"}),
-                             tiled.object_layer(2, objects)])
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "fixtures", "levels",
-                       "ground_enemies.tmj")
-    with open(out, "w") as f:
-        json.dump(level, f, indent=1)
-        f.write("\n")
+    m.write("ground_enemies.tmj")
 
 
 if __name__ == "__main__":
