@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SimulatedFrame.h"
 #include "enemies/CheckTargetHelper.h"
 #include "enemies/Enemy.h"
 #include "engine/audio/AudioClip.h"
@@ -26,14 +27,7 @@ constexpr int kEnemies = 200;
 constexpr float kFrame = 1.0f / 60;
 
 void RunFrame() {
-  auto& w = World::Get();
-  Time::Advance(kFrame);
-  Physics::Simulate(kFrame);
-  w.RunStarts();
-  w.RunUpdates();
-  w.ResumeSequences();
-  w.RunLateUpdates();
-  w.FlushDestroyed();
+  RunSimulatedFrame(kFrame);
 }
 
 /// A long floor with the practice dummies standing on it two units apart, settled past their first frames.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "SimulatedFrame.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Resources.h"
 #include "engine/base/Time.h"
@@ -25,14 +26,7 @@ constexpr int kDarts = 200;
 constexpr float kFrame = 1.0f / 60;
 
 void RunFrame() {
-  auto& w = World::Get();
-  Time::Advance(kFrame);
-  Physics::Simulate(kFrame);
-  w.RunStarts();
-  w.RunUpdates();
-  w.ResumeSequences();
-  w.RunLateUpdates();
-  w.FlushDestroyed();
+  RunSimulatedFrame(kFrame);
 }
 
 /// A long floor; darts in rows above it flying right with nothing in their way (they never end), and
