@@ -5,11 +5,12 @@ Designers edit the .tmj in Tiled from then on; run this only to start over.
 A narrow pool with one swimmer to jump; a flier over open ground (it sees the player, then dives: a dart
 or a cut brings it down); a wider pool with a stone in the middle; then the test, a flooded cave crossed
 on rocks standing out of the water, swimmers below and fliers above the surface, a flier and a soldier
-on dry ground, and a last flooded hall before the flag."""
+on dry ground, a flooded hall; then a row of narrow pools, each with its swimmer, under fliers, and a
+deep hall crossed rock to rock before the flag."""
 import course
 from course import arc, floats, row
 
-c = course.Course(330, 24)
+c = course.Course(470, 24)
 FLOOR = 3
 
 
@@ -32,7 +33,7 @@ def rock(x0, x1, top=FLOOR):
 
 c.start(3, FLOOR)
 c.camera_bounds(up=19)
-c.ceiling(0, 329, 19)
+c.ceiling(0, 469, 19)
 # 1. A narrow pool with a swimmer: jump it (or wade and be bitten).
 c.block(0, 19, FLOOR - 1)
 pool(20, 23, swimmers=(21.5,))
@@ -76,7 +77,7 @@ c.point("Soldier", "Enemies/FootSoldier", 225, FLOOR, floats(EnemyGrounded__loca
                                                               EnemyGrounded__localLimitRight=3))
 c.point("Heart", "Items/Heart", 215, 3.5)
 c.point("Darts", "Items/Darts", 192, 3.5)
-# 6. A last flooded hall, fliers over it, and the flag on the far shore.
+# 6. A flooded hall, fliers over it.
 c.checkpoint(234, FLOOR)
 c.look_point("LookOverTheLastHall", 236, FLOOR)
 LAST = [(242 + 6 * i, 244 + 6 * i) for i in range(7)]
@@ -85,12 +86,33 @@ for i, (x0, x1) in enumerate(LAST):
     rock(x0, x1, FLOOR + i % 2)
 for x in (256, 272):
     flier(x, 9, 2, 2)
-c.block(284, 329, FLOOR - 1)
+c.block(284, 305, FLOOR - 1)
 c.point("Heart", "Items/Heart", 290, 3.5)
-c.finish(322, FLOOR)
+# 7. Dry ground cut by narrow pools, a swimmer in each, with fliers over the ground between them.
+c.checkpoint(296, FLOOR)
+c.point("Darts", "Items/Darts", 299, 3.5)
+NARROW = [306, 324, 342, 360]
+for x0, x1 in zip(NARROW, NARROW[1:] + [378]):
+    pool(x0, x0 + 3, swimmers=(x0 + 1.5,))
+    c.block(x0 + 4, x1 - 1, FLOOR - 1)
+for x in (318, 336, 354):
+    flier(x, 7)
+# 8. The deep hall: rock to rock over a wide flood, swimmers below, fliers above, and the flag.
+c.checkpoint(372, FLOOR)
+c.look_point("LookOverTheDeepHall", 374, FLOOR)
+DEEP = [(x0 + 138, x1 + 138) for x0, x1 in LAST]
+pool(378, 421, swimmers=(384.5, 396.5, 408.5))
+for i, (x0, x1) in enumerate(DEEP):
+    rock(x0, x1, FLOOR + i % 2)
+for x in (394, 410):
+    flier(x, 9, 2, 2)
+c.block(422, 469, FLOOR - 1)
+c.point("Heart", "Items/Heart", 428, 3.5)
+c.finish(460, FLOOR)
 
 c.decorate([(5, "rock_small"), (14, "mushrooms"), (40, "rock_big"), (54, "mushrooms"), (85, "rock_small"),
-            (190, "mushrooms"), (200, "rock_big"), (240, "mushrooms"), (262, "rock_small")])
+            (190, "mushrooms"), (200, "rock_big"), (240, "mushrooms"), (262, "rock_small"), (300, "mushrooms"),
+            (332, "rock_small"), (368, "rock_big"), (430, "mushrooms"), (450, "rock_small")])
 c.coins(row(5, 18, 3.6, 2) + arc(19, 25.5, 3.6, 2.5, 5) + row(27, 57, 3.6, 2))
 c.coins(arc(57.5, 63.5, 3.6, 2.5, 4) + row(64, 66, 5.6, 1) + arc(66.5, 71.5, 5.6, 2, 4) + row(75, 95, 3.6, 2))
 for (a0, a1), (b0, b1) in zip([(99, 100)] + ROCKS, ROCKS + [(182, 183)]):
@@ -98,5 +120,10 @@ for (a0, a1), (b0, b1) in zip([(99, 100)] + ROCKS, ROCKS + [(182, 183)]):
 c.coins(row(186, 236, 3.6, 2))
 for (a0, a1), (b0, b1) in zip([(238, 239)] + LAST, LAST + [(284, 285)]):
     c.coins(arc(a1 + 0.5, b0 + 0.5, 5.2, 2, 3))
-c.coins(row(288, 318, 3.6, 2))
+c.coins(row(288, 304, 3.6, 2))
+for x0 in NARROW:
+    c.coins(arc(x0 - 1.5, x0 + 4.5, 3.6, 2.5, 5) + row(x0 + 6, x0 + 13, 3.6, 2))
+for (a0, a1), (b0, b1) in zip([(376, 377)] + DEEP, DEEP + [(422, 423)]):
+    c.coins(arc(a1 + 0.5, b0 + 0.5, 5.2, 2, 3))
+c.coins(row(426, 456, 3.6, 2))
 c.write(6, tileset="cave", backgrounds=("bg_cave_far", "bg_cave_mid", "bg_cave_near"))
