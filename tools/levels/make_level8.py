@@ -34,9 +34,11 @@ def mines(xs, y=FLOOR):
         c.point("Mine", "Hazards/Mine", x, y)
 
 
-def boar(x, limit=4, health=None):
-    """A charger; armoured (`health`) ones are too thick-skinned for a blade."""
-    fields = {"SmartEnemyGrounded__patrolLimitLeft": limit, "SmartEnemyGrounded__patrolLimitRight": limit}
+def boar(x, limit=4, health=None, right=None):
+    """A charger patrolling `limit` to its left and `right` (else `limit`) to its right; armoured
+    (`health`) ones are too thick-skinned for a blade."""
+    fields = {"SmartEnemyGrounded__patrolLimitLeft": limit,
+              "SmartEnemyGrounded__patrolLimitRight": limit if right is None else right}
     if health:
         fields["SmartEnemyGrounded__health"] = health
     c.point("Boar", "Enemies/Charger", x, FLOOR, floats(**fields))
@@ -105,18 +107,19 @@ for x in (250, 282):
 carve(264, 268, HALL, HALL + 2)
 c.plank(264, 268, HALL)  # jump up through it
 c.scroll(2, 266.5, HALL + 1.6)
-# 7. The wind charm: feet half as fast again for ten seconds; an ink pit only quick feet clear.
+# 7. The wind charm: feet half as fast again for ten seconds; an ink pit only quick feet clear (the
+# look point shows the pits ahead before the charm is taken: it holds the player a moment).
 c.checkpoint(306, FLOOR)
 elder("ElderOfWind", 310, "wind")
 c.look_point("LookOverThePit", 314, FLOOR)
 shrine("WindShrine", 316, "Items/SpeedItem")
-PIT = (322, 330)
+PIT = (322, 328)
 ink_pits([PIT])
-# 8. The speed run: four wide pits in a row, all within one charm.
-c.checkpoint(336, FLOOR)
-c.look_point("LookOverThePits", 338, FLOOR)
-shrine("WindShrine", 340, "Items/SpeedItem")
-RUN = [(346 + 14 * i, 354 + 14 * i) for i in range(4)]
+# 8. The speed run: four wide pits in a row, all within the same charm; a second shrine after the
+# checkpoint gives a charm to a player who continues there.
+c.checkpoint(331, FLOOR)
+shrine("WindShrine", 334, "Items/SpeedItem")
+RUN = [(340 + 12 * i, 346 + 12 * i) for i in range(4)]
 ink_pits(RUN)
 # The third scroll is up a stair of planks off the path after the run.
 c.plank(406, 409, 6)
@@ -133,11 +136,11 @@ boar(442, 3, ARMOURED)
 # 10. A wind charm over the last pits, one more hall to hide in, and the flag.
 c.checkpoint(462, FLOOR)
 shrine("WindShrine", 466, "Items/SpeedItem")
-LAST = [(472, 480), (486, 494)]
+LAST = [(472, 478), (486, 492)]
 ink_pits(LAST)
 c.checkpoint(502, FLOOR)
 hall(510, 538)
-boar(524, 9, ARMOURED)
+boar(534, 14, ARMOURED, right=1)  # it turns back soon, coming to meet the player
 c.finish(552, FLOOR)
 
 c.decorate([(5, "rock_small"), (17, "bush"), (38, "rock_big"), (82, "grass_tufts"), (99, "rock_small"),
@@ -151,6 +154,6 @@ c.coins(row(162, 178, 3.6, 2) + row(188, 200, 3.6, 2) + row(204, 220, 3.6, 2) + 
 c.coins(row(238, 298, 3.6, 2) + row(302, 320, 3.6, 2))
 for x0, x1 in [PIT] + RUN + LAST:
     c.coins(arc(x0 - 1, x1 + 2, 3.6, 4, 7))
-c.coins(row(332, 344, 3.6, 2) + row(400, 404, 3.6, 2) + row(420, 428, 3.6, 2) + row(433, 455, 3.6, 2))
+c.coins(row(331, 337, 3.6, 2) + row(400, 404, 3.6, 2) + row(420, 428, 3.6, 2) + row(433, 455, 3.6, 2))
 c.coins(row(457, 469, 3.6, 2) + row(496, 508, 3.6, 2) + row(512, 536, 3.6, 2) + row(540, 550, 3.6, 2))
 c.write(8, tileset="ruins_night", backgrounds=("bg_ruins_far_night", "bg_ruins_mid_night", "bg_ruins_near_night"))
