@@ -11,7 +11,7 @@ of mines and boars, a wind charm over the last pits, one more hall to hide in, a
 The elders by the way say what each charm and skill does (press down to hear them). The shrines hand out
 their charm again whenever the last one was taken, so a missed jump or a lost charm can be tried again."""
 import course
-from course import arc, floats, prop, row
+from course import arc, column, floats, prop, row
 
 c = course.Course(560, 22)
 FLOOR = 3
@@ -83,6 +83,7 @@ c.wall(86, 6, 13, "stickwall")
 c.wall(89, 6, 13, "stickwall")
 c.plank(87, 88, 13)
 c.scroll(1, 87.5, 14.6)
+c.coins(column(87.5, 7.5, 12))  # up the chimney to it
 # 3. Mines without the charm: jump each in turn, then closer together.
 c.checkpoint(94, FLOOR)
 OPEN = [104 + 7 * i for i in range(5)] + [142 + 6 * i for i in range(3)]
@@ -91,7 +92,7 @@ c.point("Heart", "Items/Heart", 160, FLOOR + 0.5)
 # 4. The charged shot fells a boar in the open (the world holds still while the ink gathers).
 c.checkpoint(164, FLOOR)
 elder("ElderOfInk", 168, "ink")
-boar(184, 3)
+boar(179, 2)  # in sight when the shot is fired by the elder
 # 5. The hiding stone: a low hall and one armoured boar; turn to stone and let it walk over.
 c.checkpoint(190, FLOOR)
 elder("ElderOfStone", 194, "stone")
