@@ -111,8 +111,8 @@ TEST_F(PlayerSkillsTest, HidingHidesThePlayerInTheStoneUntilItEndsOrIsEndedEarly
 }
 
 // Hiding puts the player's object away, which stops its timed sequences: the states they would have
-// ended must end with them, or god mode, the boost or the hurt blink's shelter would last for good.
-TEST_F(PlayerSkillsTest, HidingEndsTheTimedPowerUpsAndTheHurtBlink) {
+// ended must end with them, or god mode, the boost, a dash or the hurt blink's shelter would last for good.
+TEST_F(PlayerSkillsTest, HidingEndsTheTimedPowerUpsTheDashAndTheHurtBlink) {
   Floor();
   Player& p = MakePlayer({0, 0.5f}, [&](Player& pl) {
     pl.skillHideObject = Stone();
@@ -124,12 +124,15 @@ TEST_F(PlayerSkillsTest, HidingEndsTheTimedPowerUpsAndTheHurtBlink) {
   p.InitGodmode();
   p.SpeedBoost(1.5f, 10, false);
   RunFor(0.15f);  // inside a dark blink
+  p.Dogge(false);
+  ASSERT_TRUE(p.isDogging());
   ASSERT_TRUE(p.BeginSkillHide());
   RunFor(0.6f);
   ASSERT_TRUE(p.gameObject().activeSelf()) << "out of the stone";
   EXPECT_FALSE(p.GodMode);
   EXPECT_FLOAT_EQ(p.mulSpeedc, 1);
   EXPECT_FALSE(p.isBlinking);
+  EXPECT_FALSE(p.isDogging()) << "the dash ended with the hiding";
   EXPECT_EQ(p.imageCharacterSprite->color, Color::White());
   p.TakeDamage(20, {0, 0}, nullptr, {0, 0, 0});
   EXPECT_EQ(p.Health(), 60) << "a hit hurts again";
