@@ -253,6 +253,7 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
 
   void Awake() override;
   void Start() override;
+  void OnDisable() override;
   void Update() override;
   void LateUpdate() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
@@ -283,6 +284,8 @@ class Player : public engine::Component, public IListener, public ICanTakeDamage
   engine::Task BlinkSequence(float time);
   void Tint(engine::Color color);
   void GodModeOff();
+  /// Ends god mode and the speed boost at once (death, respawn, being put away).
+  void EndPowerUps();
 
   // Attacks (PlayerAttacks.cpp).
   static void DeclareAttacks(engine::TypeBuilder<Player>& t);

@@ -128,9 +128,7 @@ void Player::Kill() {
   health_ = 0;
   Tint(Color::White());
   allowCheckWall = firstContactWall = true;
-  GodModeOff();
-  mulSpeedc = 1;
-  if (ghostSprite) ghostSprite->SetOn(false);
+  EndPowerUps();
 }
 
 void Player::RespawnAt(Vec2 pos) {
@@ -144,9 +142,7 @@ void Player::RespawnAt(Vec2 pos) {
   fd_timeCounter = 0;
   SoundManager::PlaySfx(respawnSound, 1);
 
-  GodModeOff();
-  mulSpeedc = 1;
-  if (ghostSprite) ghostSprite->SetOn(false);
+  EndPowerUps();
 
   AnimFloat("speed", 0);
   AnimFloat("height_speed", 0);
@@ -170,6 +166,21 @@ void Player::UseShield(bool use) {
 void Player::GodModeOff() {
   if (godAudioSource) godAudioSource->SetVolume(0);
   GodMode = false;
+}
+
+void Player::EndPowerUps() {
+  GodModeOff();
+  mulSpeedc = 1;
+  if (ghostSprite) ghostSprite->SetOn(false);
+}
+
+// Put away (hiding in a stone), the player's timed sequences stop, and with them the ends they would
+// have reached: end their states here, or god mode, a boost or the hurt blink's shelter would last for good.
+void Player::OnDisable() {
+  if (isDogging_) StopDogge();
+  isBlinking = false;
+  EndPowerUps();
+  Tint(Color::White());
 }
 
 // --- contacts -----------------------------------------------------------------------------------

@@ -110,6 +110,34 @@ TEST_F(PlayerSkillsTest, HidingHidesThePlayerInTheStoneUntilItEndsOrIsEndedEarly
   EXPECT_FALSE(stone);
 }
 
+// Hiding puts the player's object away, which stops its timed sequences: the states they would have
+// ended must end with them, or god mode, the boost, a dash or the hurt blink's shelter would last for good.
+TEST_F(PlayerSkillsTest, HidingEndsTheTimedPowerUpsTheDashAndTheHurtBlink) {
+  Floor();
+  Player& p = MakePlayer({0, 0.5f}, [&](Player& pl) {
+    pl.skillHideObject = Stone();
+    pl.skillHideTimer = 0.5f;
+  });
+  Frame(dt);
+  p.TakeDamage(20, {0, 0}, nullptr, {0, 0, 0});
+  ASSERT_TRUE(p.isBlinking) << "the hurt blink shelters the player for a while";
+  p.InitGodmode();
+  p.SpeedBoost(1.5f, 10, false);
+  RunFor(0.15f);  // inside a dark blink
+  p.Dogge(false);
+  ASSERT_TRUE(p.isDogging());
+  ASSERT_TRUE(p.BeginSkillHide());
+  RunFor(0.6f);
+  ASSERT_TRUE(p.gameObject().activeSelf()) << "out of the stone";
+  EXPECT_FALSE(p.GodMode);
+  EXPECT_FLOAT_EQ(p.mulSpeedc, 1);
+  EXPECT_FALSE(p.isBlinking);
+  EXPECT_FALSE(p.isDogging()) << "the dash ended with the hiding";
+  EXPECT_EQ(p.imageCharacterSprite->color, Color::White());
+  p.TakeDamage(20, {0, 0}, nullptr, {0, 0, 0});
+  EXPECT_EQ(p.Health(), 60) << "a hit hurts again";
+}
+
 TEST_F(PlayerSkillsTest, BlinkingGodModeOfSevenSecondsIs35DarkAndWhiteCyclesAndEndsOnce) {
   Player& p = MakePlayer({0, 0.5f});
   Floor();

@@ -281,7 +281,8 @@ class Source:
         self.recolor = {}  # palette character -> the colour it stands for in this source
 
 
-BACKDROP_OPS = {"gradient", "cloud", "ridge", "pine", "roundtree", "bamboo", "hillband", "ceiling", "spike", "pillar"}
+BACKDROP_OPS = {"gradient", "cloud", "ridge", "pine", "roundtree", "bamboo", "hillband", "ceiling", "spike", "pillar",
+                "moon", "stars"}
 
 
 def parse_source(path, palette):
@@ -861,7 +862,47 @@ def draw_pillar(canvas, f):
                 canvas.blend(xi % canvas.width, y, fill)
 
 
+def draw_moon(canvas, f):
+    """moon x= y= r= fill= glow= [shade=]  (a round moon in a soft halo twice its size; with shade, a few
+    darker seas on its face; wraps in x)"""
+    cx, cy, r = f.num("x"), f.num("y"), f.num("r")
+    fill, glow = f.color("fill"), f.color("glow")
+    shade = f.color("shade") if "shade" in f else None
+    seas = [(-0.35, -0.2, 0.28), (0.25, 0.3, 0.22), (0.3, -0.35, 0.15)]
+    for y in range(max(0, int(cy - 2 * r)), min(canvas.height, int(cy + 2 * r) + 1)):
+        for xi in range(int(cx - 2 * r), int(cx + 2 * r) + 1):
+            d = math.hypot(xi + 0.5 - cx, y + 0.5 - cy)
+            if d < r:
+                rgba = fill
+                if shade and any(math.hypot(xi + 0.5 - cx - sx * r, y + 0.5 - cy - sy * r) < sr * r
+                                 for sx, sy, sr in seas):
+                    rgba = shade
+                canvas.blend(xi % canvas.width, y, rgba)
+            elif d < 2 * r:
+                fade = 1 - (d - r) / r
+                canvas.blend(xi % canvas.width, y, with_alpha(glow, glow[3] * fade * fade))
+
+
+def draw_stars(canvas, f):
+    """stars count= top= bottom= seed= fill=  (single bright pixels scattered over a band, a few with a
+    dimmer cross round them)"""
+    count, top, bottom = int(f.num("count")), f.num("top"), f.num("bottom")
+    seed = int(f.num("seed", 9))
+    fill = f.color("fill")
+    for i in range(count):
+        x = int(hash01(seed, i, 1) * canvas.width)
+        y = int(top + hash01(seed, i, 2) * (bottom - top))
+        bright = 0.5 + 0.5 * hash01(seed, i, 3)
+        canvas.blend(x, y, with_alpha(fill, fill[3] * bright))
+        if hash01(seed, i, 4) < 0.15:
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                if 0 <= y + dy < canvas.height:
+                    canvas.blend((x + dx) % canvas.width, y + dy, with_alpha(fill, fill[3] * bright * 0.4))
+
+
 BACKDROP_DRAW = {
+    "moon": draw_moon,
+    "stars": draw_stars,
     "pillar": draw_pillar,
     "ceiling": draw_ceiling,
     "spike": draw_spike,

@@ -84,6 +84,8 @@ class SourceErrorTest(unittest.TestCase):
         ("tileset t\nsize 2 2\nrecolor # 112233 x\n", 3, "recolor: expected"),
         ("tileset t\nsize 2 2\ntile 0 rock kind=decor\nKK\nKK\n\nlike ground\n", 7, "like: expected"),
         ("backdrop b\nsize 4 4\nspike x=1 base=3 h=2 fill=K\n", 3, "spike: no w="),
+        ("backdrop b\nsize 4 4\nmoon x=1 y=1 fill=W glow=u\n", 3, "moon: no r="),
+        ("backdrop b\nsize 4 4\nstars count=3 top=0 bottom=4 fill=W sead=2\n", 3, "stars: unknown field 'sead'"),
     ]
 
     def test_bad_sources_are_refused_with_the_line_and_the_object(self):
@@ -176,7 +178,7 @@ class CommittedArtTest(unittest.TestCase):
                 self.assertEqual(props.get("collision") == "none", props["kind"] == "decor")
 
     def test_parallax_layers_tile_without_a_seam(self):
-        for name in ("bg_mountains", "bg_trees"):
+        for name in ("bg_mountains", "bg_trees", "bg_ruins_far_night", "bg_ruins_mid_night", "bg_ruins_near_night"):
             image = g.render_backdrop(self.by_name[name], self.palette)
 
             def step(a, b):
