@@ -348,7 +348,7 @@ TEST(ShopSceneTest, TheMenuShopsButtonsBuyAndTheSwordUpgradeReachesThePlayer) {
   SceneObject* canvas = Find("Canvas");
   ASSERT_NE(canvas, nullptr);
   canvas->FindPath("StartMenu/Buttons/Shop")->GetComponent<UiButton>()->Click();
-  Application::RunFrame(1.0f / 60.0f);
+  for (int i = 0; i < 40; ++i) Application::RunFrame(1.0f / 60.0f);  // the dart flies at the button first
   ASSERT_TRUE(canvas->FindChild("Shop")->activeSelf());
   const auto click = [&](const char* path) {
     SceneObject* button = canvas->FindPath(std::string("Shop/Card/") + path);
