@@ -138,15 +138,17 @@ TEST_F(ShopTest, AnUpgradeTooDearIsRefusedAndChargesNothing) {
   EXPECT_FALSE(SaveStore::HasKey("dartUpgradeItemPower"));
 }
 
-TEST_F(ShopTest, RechargeUpgradesShowAMinusAndTheWholePartOfThePower) {
+TEST_F(ShopTest, RechargeUpgradesShowTheSecondsTheyTakeOffAndTheOthersTheWholePartOfThePower) {
   struct Case {
     UPGRADE_ITEM_TYPE type;
     float power;
     const char* shown;
   };
-  const Case cases[] = {{UPGRADE_ITEM_TYPE::doggeRecharge, 0.5f, "-0"},
-                        {UPGRADE_ITEM_TYPE::skillRecharge, 2.9f, "-2"},
+  const Case cases[] = {{UPGRADE_ITEM_TYPE::doggeRecharge, 0.5f, "-0.5"},
+                        {UPGRADE_ITEM_TYPE::doggeRecharge, 0.25f, "-0.25"},
+                        {UPGRADE_ITEM_TYPE::skillRecharge, 2.9f, "-2.9"},
                         {UPGRADE_ITEM_TYPE::hidingRecharge, 1, "-1"},
+                        {UPGRADE_ITEM_TYPE::hidingRecharge, 0, "-0"},
                         {UPGRADE_ITEM_TYPE::dart, 3.5f, "+3"}};
   for (const Case& c : cases) {
     GlobalValue::UpgradeItemPower(UpgradeItemUI::NameOf(c.type), c.power);
