@@ -26,7 +26,7 @@ class CoolDownButton : public engine::Component, public engine::IPointerHandler,
   bool allowWork = true;      ///< the cooldown has run out
   bool canUse = true;         ///< the button's group reacts and catches touches
   engine::Ref<engine::UiImage> image;         ///< the ring; unset, the filled image on a child
-  engine::Ref<engine::UiButton> btn;          ///< tinted "disabled" while cooling; optional
+  engine::Ref<engine::UiButton> btn;          ///< optional; dims while cooling, as its group stops reacting
   engine::Ref<engine::UiGroup> canvasGroup;   ///< the button's own group; unset, the one on the object
   std::unique_ptr<GameplayControl> controls;  ///< the button's own copy of the action map
 

@@ -12,11 +12,11 @@
 
 class DartChooseUiFx : public engine::Component {
  public:
-  float callFunctionDelay = 0.15f;  ///< seconds from the hit to the button's action
+  float callFunctionDelay = 0.15f;                ///< seconds from the hit to the button's action
   const engine::ObjectTemplate* hitFX = nullptr;  ///< made at the button on the hit
   const engine::AudioClip* startSound = nullptr;
   const engine::AudioClip* hitSound = nullptr;
-  bool shakeCamera = true;  ///< kept for the data: a menu's camera shows nothing that could shake
+  bool shakeCamera = true;           ///< kept for the data: a menu's camera shows nothing that could shake
   engine::Ref<engine::UiRect> dart;  ///< the flying piece; unset, the dart does not move
   engine::Vec2 flightFrom{-260, 150};
   float flightTime = 0.25f;

@@ -54,8 +54,9 @@ class CoolDownButtonTest : public RouterTest {
     Frame({{key, false}});
   }
   void GiveHidingStone() {
-    stone_ = engine::Templates::FromJson({{"name", "HidingStone"}, {"components", {{{"type", "HidingStoneObj"}}}}},
-                                         "HidingStone.json", errors_);
+    stone_ =
+        engine::Templates::FromJson({{"name", "HidingStone"}, {"components", {{{"type", "HidingStoneObj"}}}}},
+                                    "HidingStone.json", errors_);
     ASSERT_TRUE(errors_.empty()) << errors_[0];
     player->skillHideObject = stone_.get();
   }
@@ -140,7 +141,11 @@ struct DashRefusal {
 TEST_F(CoolDownButtonTest, ARefusedDashStartsNoCooldownAndAHiddenButtonKeepsItsKeyQuiet) {
   const DashRefusal cases[] = {
       {"behind the shield", [](Player& p) { p.isUsingShield = true; }, true},
-      {"holding down", [](Player& p) { p.input = {0, -1}; }, true},
+      {"holding down",
+       [](Player& p) {
+         p.input = {0, -1};
+       },
+       true},
       {"the button hidden until a sign is read", [](Player&) {}, false},
   };
   for (const DashRefusal& c : cases) {

@@ -14,8 +14,8 @@ testing_support::GameRun RunLevel7(const std::string& name, const std::string& p
   const auto dir = testing_support::TempDir(name);
   const auto input = dir / "dashes.input";
   std::ofstream(input) << "130 D Right down\n" << presses;
-  return testing_support::RunGame({"--headless", "--fixed-dt", "0.0166667", "--seed", "1", "--level", "7", "--input",
-                                   input.string(), "--frames", std::to_string(frames)},
+  return testing_support::RunGame({"--headless", "--fixed-dt", "0.0166667", "--seed", "1", "--level", "7",
+                                   "--input", input.string(), "--frames", std::to_string(frames)},
                                   dir);
 }
 
