@@ -37,30 +37,6 @@ void SetGroup(const engine::Ref<engine::UiGroup>& group, float alpha, bool inter
 
 ControllerInput::Event ControllerInput::pressUpButton;
 
-int ControllerInput::Event::AddListener(std::function<void()> listener) {
-  if (!listener) return 0;
-  listeners_.push_back({nextId_, std::move(listener)});
-  return nextId_++;
-}
-
-void ControllerInput::Event::RemoveListener(int id) {
-  listeners_.erase(
-      std::remove_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; }),
-      listeners_.end());
-}
-
-void ControllerInput::Event::Raise() {
-  std::vector<int> ids;
-  for (const Listener& l : listeners_) ids.push_back(l.id);
-  for (int id : ids) {
-    auto it =
-        std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; });
-    if (it == listeners_.end()) continue;
-    const std::function<void()> call = it->call;  // the call may remove it
-    call();
-  }
-}
-
 // ---- lifecycle ----
 
 void ControllerInput::Awake() {
@@ -94,10 +70,8 @@ void ControllerInput::SubscribeActions() {
   onWith(map.Block(), ActionPhase::Started, &ControllerInput::UseShield, true);
   onWith(map.Block(), ActionPhase::Canceled, &ControllerInput::UseShield, false);
   on(map.Pause(), ActionPhase::Started, &ControllerInput::TogglePause);
-  on(map.Dash(), ActionPhase::Started, &ControllerInput::Dogge);
-  on(map.PowerSkill(), ActionPhase::Started, &ControllerInput::SkillActionAByName);
-  on(map.Hide(), ActionPhase::Started, &ControllerInput::ToggleHiding);
-  // "D Up" belongs to nobody.
+  // "Dash", "Power Skill" and "Hide" press their cooldown buttons, which listen to them themselves, so
+  // one cooldown rules touch, keys and pads. "D Up" belongs to nobody.
 }
 
 void ControllerInput::OnEnable() {
@@ -272,14 +246,6 @@ bool ControllerInput::SkillActionB() {
 bool ControllerInput::SkillActionHide() {
   ::Player* player = ManagerPlayer();
   return player && player->BeginSkillHide();
-}
-
-void ControllerInput::ToggleHiding() {
-  ::Player* player = ManagerPlayer();
-  if (player && player->isSkillHidingWorking)
-    player->HidingOff();
-  else
-    SkillActionHide();
 }
 
 void ControllerInput::SkillActionHideOff() {

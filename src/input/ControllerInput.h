@@ -16,6 +16,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/ui/UiGroup.h"
 #include "input/GameplayControl.h"
+#include "input/ListenerEvent.h"
 
 class Player;
 
@@ -30,25 +31,7 @@ class ControllerInput : public engine::Component,
                         public IListener,
                         public engine::HasInstance<ControllerInput> {
  public:
-  /// An event without arguments. Listeners may add or remove listeners while it is raised; a listener
-  /// removed meanwhile is not called.
-  class Event {
-   public:
-    /// Returns a number for RemoveListener.
-    int AddListener(std::function<void()> listener);
-    void RemoveListener(int id);
-    void Clear() { listeners_.clear(); }
-    bool HasListeners() const { return !listeners_.empty(); }
-    void Raise();
-
-   private:
-    struct Listener {
-      int id;
-      std::function<void()> call;
-    };
-    std::vector<Listener> listeners_;
-    int nextId_ = 1;
-  };
+  using Event = ListenerEvent;
 
   /// The live router, set at creation.
   /// Raised by FallDown; talk zones listen to it.
@@ -90,8 +73,6 @@ class ControllerInput : public engine::Component,
   bool SkillActionB();
   bool SkillActionHide();
   void SkillActionHideOff();
-  /// The hide key: hides, or ends the hiding.
-  void ToggleHiding();
 
   // --- interface -----------------------------------------------------------------------------------
   /// During a dialogue, tells the talk zone to show the next line.

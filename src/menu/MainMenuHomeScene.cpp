@@ -16,6 +16,7 @@ void MainMenuHomeScene::Declare(TypeBuilder<MainMenuHomeScene>& t) {
   t.Field("WorldsChoose", &MainMenuHomeScene::WorldsChoose);
   t.Field("LoadingScreen", &MainMenuHomeScene::LoadingScreen);
   t.Field("Shop", &MainMenuHomeScene::Shop);
+  t.Field("Characters", &MainMenuHomeScene::Characters);
   t.Field("Settings", &MainMenuHomeScene::Settings);
   t.Field("AskResetPanel", &MainMenuHomeScene::AskResetPanel);
   t.Field("soundImage", &MainMenuHomeScene::soundImage);
@@ -38,6 +39,7 @@ void MainMenuHomeScene::Declare(TypeBuilder<MainMenuHomeScene>& t) {
   t.Op("OpenWorldChoose", &MainMenuHomeScene::OpenWorldChoose);
   t.Op("OpenStartMenu", &MainMenuHomeScene::OpenStartMenu);
   t.Op("OpenShop", &MainMenuHomeScene::OpenShop);
+  t.Op("OpenCharacters", &MainMenuHomeScene::OpenCharacters);
   t.Op("LoadScene", &MainMenuHomeScene::LoadScene);
 }
 
@@ -115,6 +117,11 @@ void MainMenuHomeScene::OpenSettings(bool open) {
 
 void MainMenuHomeScene::OpenShop(bool open) {
   Show(Shop, open);
+  Show(StartMenu, !open);
+}
+
+void MainMenuHomeScene::OpenCharacters(bool open) {
+  Show(Characters, open);
   Show(StartMenu, !open);
 }
 

@@ -17,7 +17,7 @@ class SoundManager;
 
 class MainMenuHomeScene : public engine::Component, public engine::HasInstance<MainMenuHomeScene> {
  public:
-  engine::ObjectRef StartMenu, WorldsChoose, LoadingScreen, Shop, Settings, AskResetPanel;
+  engine::ObjectRef StartMenu, WorldsChoose, LoadingScreen, Shop, Settings, AskResetPanel, Characters;
   engine::Ref<SoundManager> soundManager;
   engine::Ref<engine::UiImage> soundImage, musicImage;
   const engine::Sprite* soundImageOn = nullptr;
@@ -39,6 +39,8 @@ class MainMenuHomeScene : public engine::Component, public engine::HasInstance<M
   void OpenWorldChoose();
   void OpenStartMenu();
   void OpenShop(bool open);
+  /// Shows the character cards in place of the start menu, or hides them again.
+  void OpenCharacters(bool open);
   void LoadScene(std::string name);
   /// Loads `name` behind the loading screen (the level and scene buttons use it too).
   void LoadAsynchronously(const std::string& name);

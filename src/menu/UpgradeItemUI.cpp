@@ -1,6 +1,7 @@
 #include "menu/UpgradeItemUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GlobalValue.h"
 #include "core/SoundManager.h"
@@ -11,6 +12,15 @@
 using namespace engine;
 
 namespace {
+// A recharge upgrade takes seconds off a cooldown, often less than one (the dash recharges in 1.5 s):
+// shown to a hundredth, without trailing zeros ("0.25", "0.5", "2").
+std::string SecondsShown(float seconds) {
+  std::string shown = std::to_string(std::round(seconds * 100) / 100);
+  shown.erase(shown.find_last_not_of('0') + 1);
+  if (shown.back() == '.') shown.pop_back();
+  return shown;
+}
+
 const bool kDeclared = DeclareEnum<UPGRADE_ITEM_TYPE>({{"sword", UPGRADE_ITEM_TYPE::sword},
                                                        {"dart", UPGRADE_ITEM_TYPE::dart},
                                                        {"hidingRecharge", UPGRADE_ITEM_TYPE::hidingRecharge},
@@ -78,8 +88,10 @@ void UpgradeItemUI::Refresh() {
   const bool lessens = upgradeType == UPGRADE_ITEM_TYPE::hidingRecharge ||
                        upgradeType == UPGRADE_ITEM_TYPE::skillRecharge ||
                        upgradeType == UPGRADE_ITEM_TYPE::doggeRecharge;
-  if (extraTxt)
-    extraTxt->SetText((lessens ? "-" : "+") + std::to_string(static_cast<int>(GlobalValue::UpgradeItemPower(name))));
+  if (extraTxt) {
+    const float power = GlobalValue::UpgradeItemPower(name);
+    extraTxt->SetText(lessens ? "-" + SecondsShown(power) : "+" + std::to_string(static_cast<int>(power)));
+  }
   nextUpgradeLevel = std::max(SaveStore::GetInt(name, 0), 0);
   const bool more = nextUpgradeLevel < maxUpgrade;
   if (more) {

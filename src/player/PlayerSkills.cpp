@@ -22,6 +22,8 @@ namespace {
     DeclareEnum<GodObstacles>({{"Through", GodObstacles::Through}, {"GetKill", GodObstacles::GetKill}});
 [[maybe_unused]] const bool kGodTypeNames =
     DeclareEnum<GodType>({{"Blinking", GodType::Blinking}, {"FX", GodType::FX}});
+[[maybe_unused]] const bool kSkillActionNames =
+    DeclareEnum<SkillAction>({{"A", SkillAction::A}, {"B", SkillAction::B}, {"Hide", SkillAction::Hide}});
 
 constexpr float kBackgroundFade = 0.5f;  // seconds the darkening takes to come and to go
 constexpr float kGodBlinkStep = 0.1f;

@@ -138,15 +138,17 @@ TEST_F(ShopTest, AnUpgradeTooDearIsRefusedAndChargesNothing) {
   EXPECT_FALSE(SaveStore::HasKey("dartUpgradeItemPower"));
 }
 
-TEST_F(ShopTest, RechargeUpgradesShowAMinusAndTheWholePartOfThePower) {
+TEST_F(ShopTest, RechargeUpgradesShowTheSecondsTheyTakeOffAndTheOthersTheWholePartOfThePower) {
   struct Case {
     UPGRADE_ITEM_TYPE type;
     float power;
     const char* shown;
   };
-  const Case cases[] = {{UPGRADE_ITEM_TYPE::doggeRecharge, 0.5f, "-0"},
-                        {UPGRADE_ITEM_TYPE::skillRecharge, 2.9f, "-2"},
+  const Case cases[] = {{UPGRADE_ITEM_TYPE::doggeRecharge, 0.5f, "-0.5"},
+                        {UPGRADE_ITEM_TYPE::doggeRecharge, 0.25f, "-0.25"},
+                        {UPGRADE_ITEM_TYPE::skillRecharge, 2.9f, "-2.9"},
                         {UPGRADE_ITEM_TYPE::hidingRecharge, 1, "-1"},
+                        {UPGRADE_ITEM_TYPE::hidingRecharge, 0, "-0"},
                         {UPGRADE_ITEM_TYPE::dart, 3.5f, "+3"}};
   for (const Case& c : cases) {
     GlobalValue::UpgradeItemPower(UpgradeItemUI::NameOf(c.type), c.power);
@@ -348,7 +350,7 @@ TEST(ShopSceneTest, TheMenuShopsButtonsBuyAndTheSwordUpgradeReachesThePlayer) {
   SceneObject* canvas = Find("Canvas");
   ASSERT_NE(canvas, nullptr);
   canvas->FindPath("StartMenu/Buttons/Shop")->GetComponent<UiButton>()->Click();
-  Application::RunFrame(1.0f / 60.0f);
+  for (int i = 0; i < 40; ++i) Application::RunFrame(1.0f / 60.0f);  // the dart flies at the button first
   ASSERT_TRUE(canvas->FindChild("Shop")->activeSelf());
   const auto click = [&](const char* path) {
     SceneObject* button = canvas->FindPath(std::string("Shop/Card/") + path);

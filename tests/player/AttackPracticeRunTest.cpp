@@ -18,7 +18,7 @@ TEST(AttackPracticeRunTest, ADartAndAComboFellTheTwoDummies) {
   const auto& attacks = run.state["attacks"];
   EXPECT_EQ(attacks["enemiesFallen"], 2) << run.state.dump(1);
   EXPECT_EQ(attacks["enemiesStanding"], 0);
-  EXPECT_EQ(attacks["bullets"], 0) << "the one saved dart was thrown";
+  EXPECT_EQ(attacks["bullets"], 1) << "the one saved dart was thrown, and a free one came 3 s later";
   EXPECT_EQ(run.state["game"]["player"]["health"], 100);
   for (const auto& line : run.state["log"]) EXPECT_EQ(line.dump().find("rror"), std::string::npos) << line;
 }

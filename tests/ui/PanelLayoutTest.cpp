@@ -22,6 +22,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiText.h"
+#include "input/BtnDartUI.h"
+#include "input/CoolDownButton.h"
 #include "input/OnScreenButton.h"
 #include "support/RunGame.h"
 #include "ui/MenuManager.h"
@@ -128,9 +130,13 @@ TEST(PanelLayoutTest, EveryPanelFitsTheScreenAndLeavesTheTouchButtonsFree) {
     ASSERT_NE(canvas, nullptr);
     const Rect whole{{0, 0}, {float(screen.width), float(screen.height)}};
     std::vector<Rect> touch;
-    for (auto* button : FindObjectsOfType<OnScreenButton>())
+    auto addTouch = [&touch](const Component* button) {
       touch.push_back(button->gameObject().GetComponent<UiRect>()->ScreenRect());
-    ASSERT_GE(touch.size(), 4u) << "the touch buttons show";
+    };
+    for (auto* button : FindObjectsOfType<OnScreenButton>()) addTouch(button);
+    for (auto* button : FindObjectsOfType<CoolDownButton>()) addTouch(button);
+    for (auto* button : FindObjectsOfType<BtnDartUI>()) addTouch(button);
+    ASSERT_GE(touch.size(), 10u) << "the touch buttons show, those that recharge too";
 
     for (const char* panel : kPanels) {
       ShowOnly(*canvas, panel);

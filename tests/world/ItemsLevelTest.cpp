@@ -24,7 +24,7 @@ TEST(ItemsLevelTest, WalkingThroughTakesEveryPickupOnce) {
   EXPECT_TRUE(items["scrollsSaved"].empty()) << "a map opened by name records no level's scrolls";
   EXPECT_EQ(saved["Coins"], 100 + 10 + 100) << "the start, ten coins and the scroll's";
   EXPECT_EQ(saved["SaveLives"], 3 + 1) << "the scroll's life";
-  EXPECT_EQ(saved["Bullets"], 3) << "the dart bundle";
+  EXPECT_EQ(saved["Bullets"], 1 + 3) << "the free dart of the 3 s spent with none, then the dart bundle";
   EXPECT_EQ(saved["storeGod"], 3) << "the god item is set to store its charges";
   EXPECT_EQ(run.state["game"]["isHasKey"], true);
 }

@@ -5,11 +5,19 @@ Designers edit the .tmj in Tiled from then on; run this only to start over.
 A sign shows the dash button before a beam rising from the floor (dash through it: nothing touches a
 dashing player); beams bent by mirrors into gates; flame jets to jump or dash through; then the test,
 flame jets under beams bent over them, crossed only by dashing through the flames; then beams and
-flames in a row, a dash each."""
+flames in a row, a dash each. The dashes the route needs lie far enough apart for the dash button's
+cooldown."""
 import course
 from course import arc, row
 
-c = course.Course(860, 20)
+# The dash button recharges for DASH_COOLDOWN seconds (its coolDown in assets/scenes/Playing.json). Two
+# dashes the route needs lie at least DASH_GAP apart: the dash's own 7 units, then a second past the
+# cooldown of running, so a player who dashes a little early or late still has the dash back in time.
+DASH_COOLDOWN = 1.5
+RUN_SPEED, DASH_LENGTH, DASH_TIME = 5.5, 7, 0.35
+DASH_GAP = round(DASH_LENGTH + RUN_SPEED * (DASH_COOLDOWN + 1 - DASH_TIME) + 0.5)  # 19 units
+
+c = course.Course(1000, 20)
 FLOOR = 3
 
 
@@ -30,44 +38,51 @@ def flames(xs):
         c.point("FlameJet", "Hazards/FlameJet", x, FLOOR)
 
 
+G = DASH_GAP + 1  # the spacing used: a unit more than the least
 c.start(3, FLOOR)
 c.camera_bounds(up=20)
-c.block(0, 859, FLOOR - 1)
+c.block(0, 999, FLOOR - 1)
 # 1. The sign shows the dash; a beam rises from the floor: dash through it.
 c.point("DashSign", "Dialogue/InformationSign", 12.5, FLOOR, [course.prop("InformationSign.activeButton", "string",
                                                                           "Dash")])
 beam_up(24)
-c.checkpoint(30, FLOOR)
-beam_up(40)
+c.checkpoint(32, FLOOR)
+beam_up(24 + G)
 # 2. Beams bent by mirrors into gates, low and high; the first scroll sits inside the high gate's roof.
-c.checkpoint(52, FLOOR)
-c.look_point("LookAtTheGate", 54, FLOOR)
-gate(62, 70, 5)
-c.checkpoint(76, FLOOR)
-gate(86, 96, 7)
-c.plank(89, 93, 5)
-c.scroll(1, 91, 6.6)
+GATE1 = 24 + 2 * G + 14
+c.checkpoint(GATE1 - 10, FLOOR)
+c.look_point("LookAtTheGate", GATE1 - 8, FLOOR)
+gate(GATE1, GATE1 + G, 5)
+GATE2 = GATE1 + 2 * G + 6
+c.checkpoint(GATE2 - 10, FLOOR)
+gate(GATE2, GATE2 + G, 7)
+c.plank(GATE2 + G // 2 - 2, GATE2 + G // 2 + 2, 5)
+c.scroll(1, GATE2 + G // 2, 6.6)
 # 3. Flame jets: jump them between bursts, or dash through.
-c.checkpoint(104, FLOOR)
-flames((114, 123, 132))
-c.point("Heart", "Items/Heart", 140, FLOOR + 0.5)
-c.checkpoint(143, FLOOR)
-flames((150, 152.5))
+FLAMES = GATE2 + 2 * G + 8
+c.checkpoint(FLAMES - 10, FLOOR)
+flames((FLAMES, FLAMES + G, FLAMES + 2 * G))
+c.point("Heart", "Items/Heart", FLAMES + 2 * G + 8, FLOOR + 0.5)
+PAIR = FLAMES + 3 * G + 2
+c.checkpoint(PAIR - 7, FLOOR)
+flames((PAIR, PAIR + 2.5))  # one dash passes both
 # The second scroll is up a stickwall chimney off the path.
-c.wall(166, 6, 13, "stickwall")
-c.wall(169, 6, 13, "stickwall")
-c.plank(167, 168, 13)
-c.scroll(2, 167.5, 14.6)
-# 4. The test: flame rows under beams bent over them; only a dash gets through the flames and the beams.
-c.checkpoint(176, FLOOR)
-c.music_zone(178, FLOOR)
-c.look_point("LookOverTheFlames", 180, FLOOR)
-GATES = [190 + 32 * i for i in range(10)]
-REST = GATES[-1] + 30
+CHIMNEY = PAIR + 16
+c.wall(CHIMNEY, 6, 13, "stickwall")
+c.wall(CHIMNEY + 3, 6, 13, "stickwall")
+c.plank(CHIMNEY + 1, CHIMNEY + 2, 13)
+c.scroll(2, CHIMNEY + 1.5, 14.6)
+# 4. The test: flames under beams bent over them; only a dash gets through the flames and the beams.
+TEST = CHIMNEY + 10
+c.checkpoint(TEST, FLOOR)
+c.music_zone(TEST + 2, FLOOR)
+c.look_point("LookOverTheFlames", TEST + 4, FLOOR)
+GATES = [TEST + 14 + 3 * G * i for i in range(6)]
 for i, x in enumerate(GATES):
-    gate(x, x + 22, 3 + i % 2)
-    flames((x + 6, x + 14))
-    c.checkpoint(x + 26, FLOOR)
+    gate(x, x + 2 * G, 3 + i % 2)
+    flames((x + G,))
+    c.checkpoint(x + 2 * G + 10, FLOOR)
+REST = GATES[-1] + 2 * G + 26
 c.point("Heart", "Items/Heart", REST, FLOOR + 0.5)
 # The third scroll is up two planks over the rest after the test.
 c.plank(REST + 2, REST + 5, 6)
@@ -76,22 +91,38 @@ c.scroll(3, REST + 8.5, 10.6)
 # 5. The dash in rhythm: beams and flames in turn, one dash each, and the flag.
 c.checkpoint(REST + 16, FLOOR)
 c.look_point("LookDownTheRow", REST + 18, FLOOR)
-RHYTHM = [REST + 26 + 9 * i for i in range(28)]
+RHYTHM = [REST + 26 + G * i for i in range(14)]
 for i, x in enumerate(RHYTHM):
     beam_up(x) if i % 2 == 0 else flames((x,))
-c.checkpoint(RHYTHM[5] + 4.5, FLOOR)
-c.checkpoint(RHYTHM[13] + 4.5, FLOOR)
-c.checkpoint(RHYTHM[21] + 4.5, FLOOR)
+c.checkpoint(RHYTHM[3] + 10, FLOOR)
+c.checkpoint(RHYTHM[7] + 10, FLOOR)
+c.checkpoint(RHYTHM[11] + 10, FLOOR)
 c.checkpoint(RHYTHM[-1] + 6, FLOOR)
 c.finish(RHYTHM[-1] + 30, FLOOR)
+assert RHYTHM[-1] + 40 < 1000, "the flag's run-out fits the map"
 
-c.decorate([(6, "rock_small"), (18, "bush"), (46, "rock_big"), (80, "grass_tufts"), (108, "rock_small"),
-            (134, "bush"), (172, "rock_big"), (REST - 4, "grass_tufts"), (RHYTHM[-1] + 12, "rock_small"), (RHYTHM[-1] + 36, "bush")])
-c.coins(row(5, 21, 3.6, 2) + row(28, 37, 3.6, 2) + row(44, 59, 3.6, 2) + row(73, 83, 3.6, 2))
-c.coins(row(99, 111, 3.6, 2) + row(112, 138, 3.6, 2) + row(141, 147, 3.6, 2) + row(160, 186, 3.6, 2))
+c.decorate([(6, "rock_small"), (18, "bush"), (GATE1 - 16, "rock_big"), (GATE2 - 6, "grass_tufts"),
+            (FLAMES - 6, "rock_small"), (PAIR - 12, "bush"), (TEST - 4, "rock_big"), (REST - 4, "grass_tufts"),
+            (RHYTHM[-1] + 12, "rock_small"), (RHYTHM[-1] + 36, "bush")])
+
+
+def coins_between(x0, x1):
+    """A row of coins over the floor, clear of the hazards at x0 and x1."""
+    c.coins(row(x0 + 5, x1 - 3, 3.6, 2))
+
+
+c.coins(row(5, 21, 3.6, 2))
+coins_between(24, 24 + G)
+coins_between(24 + G, GATE1)
+coins_between(GATE1 + G, GATE2)
+coins_between(GATE2 + G, FLAMES)
+for x in (FLAMES, FLAMES + G):
+    coins_between(x, x + G)
+coins_between(FLAMES + 2 * G, PAIR)
+coins_between(PAIR + 2.5, TEST + 14)
 for x in GATES:
-    c.coins(row(x + 24, x + 30, 3.6, 2))
+    coins_between(x + 2 * G, x + 3 * G)
 for x in RHYTHM[:-1]:
-    c.coins([(x + 5.5, 3.6), (x + 6.5, 3.6)])
-c.coins(row(GATES[-1] + 24, REST + 22, 3.6, 2) + row(RHYTHM[-1] + 6, RHYTHM[-1] + 26, 3.6, 2))
+    coins_between(x, x + G)
+c.coins(row(RHYTHM[-1] + 6, RHYTHM[-1] + 26, 3.6, 2))
 c.write(7, tileset="ruins", backgrounds=("bg_ruins_far", "bg_ruins_mid", "bg_ruins_near"))

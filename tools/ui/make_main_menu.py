@@ -85,14 +85,19 @@ def splash():
 # ---- main menu ----------------------------------------------------------------------------------------
 
 def start_menu():
-    rows = [("Play", [call("OpenWorldChoose")]),
-            ("Characters", [call("SetActive", "Characters", True), call("SetActive", "StartMenu", False)]),
-            ("Shop", [call("OpenShop", argument=True)]),
-            ("Settings", [call("OpenSettings", argument=True)]),
-            ("Story", [call("Open", "StartMenu/Buttons/Story")]),
-            ("Quit", [call("ExitGame")])]
-    buttons = [button(name, name, actions, (0, 150 - 66 * i), (300, 56), first=(i == 0))
-               for i, (name, actions) in enumerate(rows)]
+    # Each main button acts once the dart thrown at it has hit (DartButtonUI): an operation on the canvas
+    # (empty target) or on the button itself.
+    rows = [("Play", "", "OpenWorldChoose", False),
+            ("Characters", "", "OpenCharacters", True),
+            ("Shop", "", "OpenShop", True),
+            ("Settings", "", "OpenSettings", True),
+            ("Story", "StartMenu/Buttons/Story", "Open", False),
+            ("Quit", "", "ExitGame", False)]
+    buttons = []
+    for i, (name, target, message, value) in enumerate(rows):
+        b = button(name, name, [], (0, 150 - 66 * i), (300, 56), first=(i == 0))
+        b["components"].append({"type": "DartButtonUI", "target": target, "message": message, "setValue": value})
+        buttons.append(b)
     buttons[4]["components"].append({"type": "OpenScene", "sceneName": "Story"})
     return obj("StartMenu", stretch(), children=[
         title(-110),
@@ -142,12 +147,15 @@ def ask_reset():
 
 SHOP = "Shop/Card"
 ROW_TINT = [0.95, 0.88, 0.7, 1]
+# The recharge upgrades take seconds off the touch buttons' cooldowns (RECHARGING in make_panels.py):
+# hiding 8 s to 7, 6, 5; skill A 6 s to 5, 4, 3 (no skill recharges faster than 3 s); the dash 1.5 s to
+# 1.25, 1, 0.75 (the game keeps a dash cooldown of at least 0.25 s whatever the power).
 UPGRADES = [  # type, caption, prices, powers (each step's power is the whole effect after it)
     ("sword", "Sword", (100, 200, 300), (1, 2, 3)),
     ("dart", "Darts", (100, 200, 300), (1, 2, 3)),
     ("hidingRecharge", "Hiding", (150, 300, 450), (1, 2, 3)),
     ("skillRecharge", "Skills", (150, 300, 450), (1, 2, 3)),
-    ("doggeRecharge", "Dash", (120, 240, 360), (1, 2, 3)),
+    ("doggeRecharge", "Dash", (120, 240, 360), (0.25, 0.5, 0.75)),
 ]
 MAX_STEPS = 5  # pips drawn per upgrade row; those past its number of steps are hidden
 
@@ -387,6 +395,7 @@ def not_enough_coins():
 def main_menu():
     home = {"type": "MainMenuHomeScene", "StartMenu": "StartMenu", "WorldsChoose": "WorldsChoose",
             "LoadingScreen": "Loading", "Shop": "Shop", "Settings": "Settings", "AskResetPanel": "AskReset",
+            "Characters": "Characters",
             "soundImage": "Settings/Card/Sound/Icon", "musicImage": "Settings/Card/MusicSwitch/Icon",
             "soundImageOn": "ui_icons:sound_on", "soundImageOff": "ui_icons:sound_off",
             "musicImageOn": "ui_icons:music_on", "musicImageOff": "ui_icons:music_off",
@@ -395,7 +404,8 @@ def main_menu():
     reset["components"].append({"type": "ResetData"})
     return {"objects": [
         camera([0.62, 0.85, 0.94, 1]),
-        canvas([home, {"type": "MainMenuHelper", "Helper": "Help"}, {"type": "ScriptedMenuNavigation"}], [
+        canvas([home, {"type": "MainMenuHelper", "Helper": "Help"}, {"type": "ScriptedMenuNavigation"},
+                {"type": "DartButtonManager", "dartUiFx": "GUI/DartChooseUiFx"}], [
             backdrop(), coins(), start_menu(), characters(), worlds_choose(), shop(), settings(), reset,
             helper(), not_enough_coins(), loading_screen()]),
         obj("SoundManager", {"type": "SoundManager", "beginSoundInMainMenu": "checkpoint", "soundClick": "button_click",

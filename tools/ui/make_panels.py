@@ -312,11 +312,45 @@ def tutorial():
                ], height=440, active=False)])
 
 
+# The touch buttons that recharge: the component that presses them (by touch and by their key), how long
+# they take, and what they read. The dash stays lively; the skills wait longer (the shop's recharge
+# upgrades shorten each, see tools/ui/make_main_menu.py).
+RECHARGING = {
+    "Skills/Dash": {"type": "CooldownBtn", "coolDown": 1.5},
+    "Skills/SkillA": {"type": "CoolDownSkillButton", "skillAction": "A", "coolDown": 6},
+    "Skills/Hide": {"type": "CoolDownSkillButton", "skillAction": "Hide", "coolDown": 8},
+    "ActionButtons/Throw": {"type": "BtnDartUI", "timeMakeNewDart": 3, "dartTxt": "Controller/ActionButtons/Throw/Count"},
+}
+
+
+def cooldown_ring():
+    """The gold ring over a recharging button, filled clockwise from the top as it recharges."""
+    return obj("Ring", stretch(), image("ui_buttons:cooldown_ring", raycastTarget=False, fillMethod="Radial360",
+                                        fillOrigin=2))
+
+
+def add_cooldown_rings(controller):
+    """Gives the recharging touch buttons their component, their ring and (the dart button) the count of
+    darts; the button dims while it recharges. Running it again changes nothing."""
+    for path, press in RECHARGING.items():
+        button = controller
+        for name in path.split("/"):
+            button = next(c for c in button["children"] if c["name"] == name)
+        kept = [c for c in button["components"] if c["type"] in ("UiRect", "UiImage")]
+        button["components"] = kept + [{"type": "UiGroup"}, {"type": "UiButton", "navigable": False}, press]
+        children = [c for c in button.get("children", []) if c["name"] not in ("Ring", "Count")]
+        children.append(cooldown_ring())
+        if press["type"] == "BtnDartUI":
+            children.append(label("Count", "", 22, at((1, 0), (-14, 14), (36, 28)), WHITE, bold=True))
+        button["children"] = children
+
+
 def main():
     with open(SCENE) as f:
         scene = json.load(f)
     canvas = next(o for o in scene["objects"] if o.get("name") == "Canvas")
     controller = next(c for c in canvas["children"] if c["name"] == "Controller")
+    add_cooldown_rings(controller)
     start = next(c for c in canvas["children"] if c["name"] == "StartMenu")
     for c in canvas["components"]:
         if c["type"] == "MenuManager":
