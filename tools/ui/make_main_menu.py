@@ -148,12 +148,12 @@ def ask_reset():
 SHOP = "Shop/Card"
 ROW_TINT = [0.95, 0.88, 0.7, 1]
 # The recharge upgrades take seconds off the touch buttons' cooldowns (RECHARGING in make_panels.py):
-# hiding 8 s to 7, 6, 5; skill A 6 s to 5, 4, 3 (no skill recharges faster than 3 s); the dash 1.5 s to
+# hiding 5 s to 4.5, 4, 3.5; skill A 6 s to 5, 4, 3 (no skill recharges faster than 3 s); the dash 1.5 s to
 # 1.25, 1, 0.75 (the game keeps a dash cooldown of at least 0.25 s whatever the power).
 UPGRADES = [  # type, caption, prices, powers (each step's power is the whole effect after it)
     ("sword", "Sword", (100, 200, 300), (1, 2, 3)),
     ("dart", "Darts", (100, 200, 300), (1, 2, 3)),
-    ("hidingRecharge", "Hiding", (150, 300, 450), (1, 2, 3)),
+    ("hidingRecharge", "Hiding", (150, 300, 450), (0.5, 1, 1.5)),
     ("skillRecharge", "Skills", (150, 300, 450), (1, 2, 3)),
     ("doggeRecharge", "Dash", (120, 240, 360), (0.25, 0.5, 0.75)),
 ]

@@ -318,7 +318,7 @@ def tutorial():
 RECHARGING = {
     "Skills/Dash": {"type": "CooldownBtn", "coolDown": 1.5},
     "Skills/SkillA": {"type": "CoolDownSkillButton", "skillAction": "A", "coolDown": 6},
-    "Skills/Hide": {"type": "CoolDownSkillButton", "skillAction": "Hide", "coolDown": 8},
+    "Skills/Hide": {"type": "CoolDownSkillButton", "skillAction": "Hide", "coolDown": 5},
     "ActionButtons/Throw": {"type": "BtnDartUI", "timeMakeNewDart": 3, "dartTxt": "Controller/ActionButtons/Throw/Count"},
 }
 
