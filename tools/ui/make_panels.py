@@ -100,10 +100,13 @@ def panel(name, extra_components, card_children, width=560, active=False, height
                children=[card(width, card_children, height)], active=active)
 
 
-def counter(name, icon, x, value):
-    return obj(name, at((0, 1), (x, -84), (110, 44), (0, 0.5)), children=[
+def counter(name, icon, x, value, width=70):
+    """An icon and a number beside it on one line; `width` leaves room for the longest number expected."""
+    count = text(value, 28, WHITE, "Left")
+    count["wrap"] = False
+    return obj(name, at((0, 1), (x, -84), (width + 40, 44), (0, 0.5)), children=[
         obj("Icon", at((0, 0.5), (0, 0), (36, 36), (0, 0.5)), image(icon, raycastTarget=False)),
-        obj("Count", at((0, 0.5), (44, 0), (70, 40), (0, 0.5)), text(value, 28, WHITE, "Left")),
+        obj("Count", at((0, 0.5), (44, 0), (width, 40), (0, 0.5)), count),
     ])
 
 
@@ -137,9 +140,9 @@ def hud():
         obj("DashEnergy", at((0, 1), (298, -38), (90, 14), (0, 1)), image(color=[0.1, 0.08, 0.14, 0.85]),
             children=[obj("Fill", rect((0, 0), (1, 1), (3, 0), (-6, -6), (0, 0.5)),
                           image(color=[0.54, 0.91, 1, 1]))]),
-        counter("Lives", "ui_heart:heart_full", 28, "3"),
-        counter("Coins", "ui_coin:coin_0", 148, "0"),
-        counter("Darts", "ui_dart:dart", 268, "0"),
+        counter("Lives", "ui_heart:heart_full", 28, "3", width=50),
+        counter("Coins", "ui_coin:coin_0", 128, "0", width=110),  # saved coins run to six figures
+        counter("Darts", "ui_dart:dart", 288, "0"),
         obj("Scrolls", at((0.5, 1), (0, -46), (170, 52)), children=slots),
         boss_bar(),
         obj("Key", at((1, 1), (-144, -52), (48, 48)), image("ui_icons:key_empty"),
