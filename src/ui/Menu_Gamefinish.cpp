@@ -32,8 +32,14 @@ void Menu_Gamefinish::Start() {
   StartCoroutine(ShowInTurn());
 }
 
+void Menu_Gamefinish::OfferNextLevelIfAny() {
+  if (SceneObject* next = Buttons ? Buttons->FindChild("Next") : nullptr)
+    next->SetActive(LevelManager::Exists(GlobalValue::levelPlaying + 1));
+}
+
 Task Menu_Gamefinish::ShowInTurn() {
   const bool boss = LevelMapType::Instance && LevelMapType::Instance->levelType == LEVELTYPE::BossFight;
+  OfferNextLevelIfAny();
   Show(ScrollHolder, !boss);
   Show(BossHolder, boss);
   Show(Buttons, true);
