@@ -12,6 +12,7 @@
 #include "engine/object/SaveStore.h"
 #include "engine/object/SceneManager.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "support/GameData.h"
 #include "support/WorldFixture.h"
@@ -283,11 +284,16 @@ TEST_F(FinishPanelTest, TheNextLevelIsOfferedOnlyWhenThereIsOne) {
     SetUp();
     GlobalValue::levelPlaying = c.playing;
     level->levelType = c.type;
+    SceneObject& replay = scene().CreateObject("Replay", finish->Buttons.get());
     SceneObject& next = scene().CreateObject("Next", finish->Buttons.get());
+    replay.AddComponent<UiRect>().anchoredPosition = {-125, 0};
+    next.AddComponent<UiRect>().anchoredPosition = {125, 0};
     Open();
     Seconds(3);
     EXPECT_TRUE(finish->Buttons->activeSelf());
     EXPECT_EQ(next.activeSelf(), c.offered);
+    EXPECT_FLOAT_EQ(replay.GetComponent<UiRect>()->anchoredPosition.x, c.offered ? -125 : 0)
+        << "a lone Replay stands in the middle of the row";
     TearDown();
   }
 }
