@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bosses/BossManager.h"
+#include "core/CheckedData.h"
 #include "core/GameState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Layers.h"
@@ -27,7 +28,7 @@ namespace engine {
 class AfterImageTrail;
 }
 
-class BOSS_1 : public BossManager, public ICanTakeDamage, public IListener {
+class BOSS_1 : public BossManager, public ICanTakeDamage, public IListener, public ILevelLandmark {
  public:
   enum class BOSSTYPE : int { BOSS = 0, SUPER_ENEMY = 1 };
   enum class PUNCHTYPE : int { Auto = 0, OnlySpeedAttack = 1, None = 2 };
@@ -163,6 +164,11 @@ class BOSS_1 : public BossManager, public ICanTakeDamage, public IListener {
   void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator,
                   engine::Vec3 hitPoint) override;
   void IGameOver() override;
+  /// A boss whose death finishes the level is that level's finish.
+  LevelLandmark Landmark() const override {
+    const bool finishes = deadBehavior == DEAD_BEHAIVIOR::FinishLevel;
+    return {.kind = finishes ? LevelLandmark::Kind::Finish : LevelLandmark::Kind::None};
+  }
 
   void DisappearShowAction();
   void ThrowStoneCoAction();

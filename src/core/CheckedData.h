@@ -19,9 +19,10 @@ class IPlacedData {
   virtual std::string PlacementProblem() const = 0;
 };
 
-/// What a piece is to the rules every shipped level keeps (a finish, its three scrolls, camera limits).
+/// What a piece is to the rules every shipped level keeps (a finish, its three scrolls, camera limits);
+/// `None` for a piece that could be one but is not in this level (a boss whose death ends nothing).
 struct LevelLandmark {
-  enum class Kind { Finish, Scroll, CameraLimits };
+  enum class Kind { Finish, Scroll, CameraLimits, None };
   Kind kind = Kind::Finish;
   int id = 0;                                   ///< a scroll's slot, 1..3
   float left = 0, right = 0, down = 0, up = 0;  ///< camera limits

@@ -154,9 +154,11 @@ void CheckRulesOf(SceneObject& level, Vec3 start, const std::string& file,
       case LevelLandmark::Kind::CameraLimits:
         cameras.push_back(mark);
         break;
+      case LevelLandmark::Kind::None:
+        break;
     }
   }
-  if (finishes.empty()) problems.push_back(file + ": no finish flag; the level cannot be finished");
+  if (finishes.empty()) problems.push_back(file + ": no finish flag (nor a boss that ends it); the level cannot be finished");
   for (int id = 1; id <= 3; ++id)
     if (scrolls[id] != 1)
       problems.push_back(file + ": " + std::to_string(scrolls[id]) + " scrolls with ID " +

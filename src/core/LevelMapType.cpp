@@ -51,6 +51,11 @@ int LevelManager::Count() {
   return count;
 }
 
+int LevelManager::HighestPlayable(int levelHighest) {
+  const int last = Count();
+  return last > 0 ? std::min(levelHighest, last) : levelHighest;
+}
+
 void LevelManager::Awake() {
   Instance = this;
   if (FindObjectOfType<LevelMapType>()) {

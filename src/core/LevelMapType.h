@@ -43,6 +43,10 @@ class LevelManager : public engine::Component, public engine::HasInstance<LevelM
   static bool Exists(int level);
   /// The number of levels from 1 up that exist without a gap.
   static int Count();
+  /// The highest level a player may choose: the saved highest, but none past the last level there is
+  /// (once every level is beaten the saved highest is one more). With no level found (a menu built
+  /// without the game's data) the saved highest alone.
+  static int HighestPlayable(int levelHighest);
   /// A note for the start screen (a level asked for that cannot be played); shown once.
   static inline std::string notice;
 

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/GlobalValue.h"
+#include "core/LevelMapType.h"
 #include "engine/object/Object.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiNavigation.h"
@@ -30,12 +31,13 @@ void MainMenu_Level::Declare(TypeBuilder<MainMenu_Level>& t) {
 
 void MainMenu_Level::Refresh() {
   const int highest = GlobalValue::LevelHighest();
+  const bool playable = levelNumber <= LevelManager::HighestPlayable(highest);
   Show(imgLock, false);
   Show(imgOpen, false);
   Show(imgPass, false);
-  Show(animated, levelNumber == highest);
-  if (auto* button = gameObject().GetComponent<UiButton>()) button->SetInteractable(levelNumber <= highest);
-  if (levelNumber > highest) {
+  Show(animated, playable && levelNumber == highest);
+  if (auto* button = gameObject().GetComponent<UiButton>()) button->SetInteractable(playable);
+  if (!playable) {
     if (TextLevel) TextLevel->gameObject().SetActive(false);
     Show(imgLock, true);
     Show(StarGroup, false);
@@ -63,7 +65,7 @@ void MainMenu_Level::ShowStars() {
 }
 
 void MainMenu_Level::OnEnable() {
-  if (levelNumber != GlobalValue::LevelHighest()) return;
+  if (levelNumber != LevelManager::HighestPlayable(GlobalValue::LevelHighest())) return;
   if (auto* button = gameObject().GetComponent<UiButton>(); button && button->navigable)
     UiNavigation::Select(button);
 }

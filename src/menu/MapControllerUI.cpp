@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GlobalValue.h"
+#include "core/LevelMapType.h"
 #include "core/SoundManager.h"
 #include "engine/base/Log.h"
 #include "engine/object/Object.h"
@@ -41,7 +42,7 @@ void MapControllerUI::OnEnable() {
   SoundManager::PlayMusic(music, true);
   Log::Warning("ON ENALBE");
   allowPressButton = true;
-  SetCurrentWorld(OpeningPage(GlobalValue::LevelHighest()));
+  SetCurrentWorld(OpeningPage(LevelManager::HighestPlayable(GlobalValue::LevelHighest())));
 }
 
 void MapControllerUI::OnDisable() {

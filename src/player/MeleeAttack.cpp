@@ -48,7 +48,16 @@ void MeleeAttack::Start() {
 }
 
 void MeleeAttack::Update() {
-  if (timer > 0) timer -= Time::deltaTime();
+  if (timer > 0) {
+    timer -= Time::deltaTime();
+    overdue_ = 0;
+    return;
+  }
+  // A swing cut off before its last frame (the player hurt mid-swing) never calls ComboEnd, and the
+  // sword would stay used up for good; long after any swing could still be playing, the combo ends.
+  if (currentCombo == 0) return;
+  overdue_ += Time::deltaTime();
+  if (overdue_ > kHangingComboEnd) ComboEnd();
 }
 
 void MeleeAttack::Attack() {
@@ -65,6 +74,7 @@ void MeleeAttack::PlaySoundAttack(int comboNumber) {
 
 void MeleeAttack::ComboEnd() {
   currentCombo = 0;
+  overdue_ = 0;
   if (anim_) anim_->SetInteger("combo_", 0);
 }
 

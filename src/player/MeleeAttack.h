@@ -36,6 +36,8 @@ class MeleeAttack : public engine::Component {
   // --- run-time state ----------------------------------------------------------------------------
   int currentCombo = 0;  ///< swing number of the running combo, 0 between combos
   float timer = 0;       ///< combo timer, counts down while positive
+  /// How long after its timer ran out a combo that never got its ComboEnd ends anyway, seconds.
+  static constexpr float kHangingComboEnd = 0.5f;
 
   /// Starts the next swing; nothing once the combo is used up.
   void Attack();
@@ -55,4 +57,5 @@ class MeleeAttack : public engine::Component {
 
   engine::Ref<engine::Animator> anim_;
   std::vector<engine::Collider2D*> found_;
+  float overdue_ = 0;  ///< seconds the running combo has outlived its timer
 };

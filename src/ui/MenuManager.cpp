@@ -223,10 +223,6 @@ Task MenuManager::GameFinishSequence(float time) {
   ShowBanner(true);
   Show(GameFinish, true);
   SoundManager::PlaySfx(soundPanel);
-  // The last level has no next one to offer.
-  if (SceneObject* next = GameFinish ? GameFinish->FindChild("Buttons") : nullptr)
-    if (SceneObject* button = next->FindChild("Next"))
-      button->SetActive(LevelManager::Exists(GlobalValue::levelPlaying + 1));
   SoundManager::SetMusicVolume(1);
   if (SoundManager::Instance) SoundManager::PlayMusic(SoundManager::Instance->musicFinishPanel, false);
 }

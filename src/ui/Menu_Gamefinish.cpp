@@ -1,14 +1,28 @@
 #include "ui/Menu_Gamefinish.h"
 
+#include <vector>
+
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
 #include "core/SoundManager.h"
+#include "engine/ui/UiRect.h"
 
 using namespace engine;
 
 namespace {
 void Show(ObjectRef& o, bool show) {
   if (o) o->SetActive(show);
+}
+
+// The shown buttons of the row stand centred on it, so a lone Replay is not left off to one side.
+void CentreShownButtons(SceneObject& row) {
+  std::vector<UiRect*> shown;
+  for (SceneObject* child : row.children())
+    if (auto* rect = child->activeSelf() ? child->GetComponent<UiRect>() : nullptr) shown.push_back(rect);
+  if (shown.empty()) return;
+  float middle = 0;
+  for (UiRect* rect : shown) middle += rect->anchoredPosition.x / float(shown.size());
+  for (UiRect* rect : shown) rect->anchoredPosition.x -= middle;
 }
 }  // namespace
 
@@ -32,8 +46,17 @@ void Menu_Gamefinish::Start() {
   StartCoroutine(ShowInTurn());
 }
 
+
+void Menu_Gamefinish::OfferNextLevelIfAny() {
+  SceneObject* next = Buttons ? Buttons->FindChild("Next") : nullptr;
+  if (!next) return;
+  next->SetActive(LevelManager::Exists(GlobalValue::levelPlaying + 1));
+  CentreShownButtons(*Buttons.get());
+}
+
 Task Menu_Gamefinish::ShowInTurn() {
   const bool boss = LevelMapType::Instance && LevelMapType::Instance->levelType == LEVELTYPE::BossFight;
+  OfferNextLevelIfAny();
   Show(ScrollHolder, !boss);
   Show(BossHolder, boss);
   Show(Buttons, true);

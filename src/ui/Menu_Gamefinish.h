@@ -1,6 +1,7 @@
 #pragma once
 // The level-finished panel: the scrolls found in the level appear one after another, each with its
-// sound, then the buttons; a boss level shows its own holder and the buttons.
+// sound, then the buttons; a boss level shows its own holder and the buttons. The last level offers no
+// next one, and the buttons left close up in the middle of their row.
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
@@ -19,5 +20,6 @@ class Menu_Gamefinish : public engine::Component {
   static void Declare(engine::TypeBuilder<Menu_Gamefinish>& t);
 
  private:
+  void OfferNextLevelIfAny();
   engine::Task ShowInTurn();
 };

@@ -72,9 +72,9 @@ class LevelRulesTest : public testing_support::WorldTest {
     Templates::ClearCache();
   }
 
-  // Level 2 with `edit` made to it, checked against the rules.
-  std::vector<std::string> RulesOfEdited(const std::function<void(json&)>& edit) {
-    std::ifstream in(kLevels + "Level Map 2.tmj");
+  // Level `number` (2 unless said) with `edit` made to it, checked against the rules.
+  std::vector<std::string> RulesOfEdited(const std::function<void(json&)>& edit, int number = 2) {
+    std::ifstream in(kLevels + "Level Map " + std::to_string(number) + ".tmj");
     json map = json::parse(in);
     map["tilesets"][0]["source"] = std::string(INKBLADE_ASSETS) + "/tilesets/ground.tsj";
     edit(map);
@@ -134,6 +134,18 @@ TEST_F(LevelRulesTest, AnEditBreakingARuleIsReported) {
     const std::string problems = Joined(RulesOfEdited(c.edit));
     EXPECT_NE(problems.find(c.reported), std::string::npos) << c.what << ":\n" << problems;
   }
+}
+
+TEST_F(LevelRulesTest, TheBossArenaIsFinishedByItsBossAlone) {
+  ASSERT_EQ(Joined(RulesOfEdited([](json&) {}, 10)), "") << "beating the boss finishes level 10";
+  const std::string problems = Joined(RulesOfEdited(
+      [](json& m) {
+        (*Named(m, "InkOni"))["properties"] = json::array(
+            {{{"name", "BOSS_1.deadBehavior"}, {"type", "string"}, {"value", "None"}}});
+      },
+      10));
+  EXPECT_NE(problems.find("no finish flag"), std::string::npos) << "a boss whose death ends nothing:\n"
+                                                                 << problems;
 }
 
 TEST_F(LevelRulesTest, ACaveLevelPutsItsOwnPicturesOnTheSceneParallaxLayers) {

@@ -2,8 +2,14 @@
 // turning pages behind the fade.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/GlobalValue.h"
+#include "core/LevelMapType.h"
+#include "engine/object/Template.h"
+#include "engine/base/Resources.h"
 #include "engine/object/SaveStore.h"
+#include "engine/object/Template.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
@@ -12,26 +18,11 @@
 #include "menu/MainMenu_Level.h"
 #include "menu/MainMenu_World.h"
 #include "menu/MapControllerUI.h"
+#include "support/GameData.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;
 using testing_support::StepWorld;
-
-class MenuTest : public testing_support::WorldTest {
- protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    SaveStore::Close();  // an in-memory store, fresh for each test
-    SaveStore::DeleteAll();
-    GlobalValue::Forget();
-    Log::SetQuiet(true);
-  }
-  void TearDown() override {
-    Log::SetQuiet(false);
-    WorldTest::TearDown();
-  }
-  SceneObject& Child(SceneObject& parent, const char* name) { return scene().CreateObject(name, &parent); }
-};
 
 struct LevelButton {
   SceneObject* root;
@@ -41,8 +32,22 @@ struct LevelButton {
   UiText* number;
 };
 
-class LevelButtonTest : public MenuTest {
+class MenuTest : public testing_support::WorldTest {
  protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    SaveStore::Close();  // an in-memory store, fresh for each test
+    SaveStore::DeleteAll();
+    GlobalValue::Forget();
+    Log::SetQuiet(true);
+    Resources::SetRoots({});  // no level files: the saved values alone decide (see GameLevelsMapTest)
+    Templates::ClearCache();
+  }
+  void TearDown() override {
+    Log::SetQuiet(false);
+    WorldTest::TearDown();
+  }
+  SceneObject& Child(SceneObject& parent, const char* name) { return scene().CreateObject(name, &parent); }
   LevelButton Make(int n) {
     LevelButton b{};
     b.root = &scene().CreateObject("Level" + std::to_string(n));
@@ -69,6 +74,8 @@ class LevelButtonTest : public MenuTest {
     return b;
   }
 };
+
+using LevelButtonTest = MenuTest;
 
 TEST_F(LevelButtonTest, EachButtonShowsLockedOpenOrPassedFromTheHighestLevel) {
   const struct {
@@ -216,4 +223,47 @@ TEST_F(MapTest, PreCannotBePressedOnTheFirstPageAndAQuickSecondNextIsIgnored) {
   EXPECT_EQ(map->currentPos, 1);
   EXPECT_FLOAT_EQ(StripX(), -1600);
   EXPECT_TRUE(map->allowPressButton);
+}
+
+// The map as the game shows it, over the game's own levels.
+class GameLevelsMapTest : public MapTest {
+ protected:
+  void SetUp() override {
+    MapTest::SetUp();
+    data.emplace();
+  }
+  void TearDown() override {
+    data.reset();
+    MapTest::TearDown();
+  }
+  std::optional<testing_support::UsingTheGamesData> data;
+};
+
+TEST_F(GameLevelsMapTest, OnceTheLastLevelIsBeatenTheMapStaysOnItsPageAndOffersNoLevelPastIt) {
+  const int last = LevelManager::Count();
+  ASSERT_GE(last, 1);
+  const int lastPage = (last - 1) / 10;
+  const struct {
+    const char* when;
+    int highest;
+    bool lastOpen, lastPassed;
+  } cases[] = {{"the last level opened", last, true, false}, {"the last level beaten", last + 1, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    SetUp();
+    LevelButton lastLevel = Make(last);
+    LevelButton past = Make(last + 1);
+    Build(c.highest);
+    StepWorld();
+    EXPECT_EQ(map->currentPos, lastPage) << "the page holding the last level";
+    EXPECT_TRUE(lastLevel.button->IsInteractable());
+    EXPECT_EQ(lastLevel.open->activeSelf(), c.lastOpen);
+    EXPECT_EQ(lastLevel.glow->activeInHierarchy(), c.lastOpen);
+    EXPECT_EQ(lastLevel.pass->activeSelf(), c.lastPassed);
+    EXPECT_FALSE(past.button->IsInteractable()) << "no level " << last + 1 << " to play";
+    EXPECT_TRUE(past.lock->activeSelf());
+    EXPECT_FALSE(past.glow->activeInHierarchy());
+    EXPECT_FALSE(past.number->gameObject().activeSelf());
+    TearDown();
+  }
 }

@@ -1,5 +1,6 @@
-// The player's sword and darts: the combo's length, what every press does, striking an enemy bullet
-// back, the fan of a power throw and where it leaves from, and when a throw is refused.
+// The player's sword and darts: the combo's length, what every press does, a combo cut off before its
+// end, striking an enemy bullet back, the fan of a power throw and where it leaves from, and when a
+// throw is refused.
 #include <gtest/gtest.h>
 
 #include "AttackScene.h"
@@ -38,6 +39,24 @@ TEST_F(PlayerAttacksTest, PressesPastTheComboSwingNoMoreButStillShoutAndStand) {
   p.meleeAttack->ComboEnd();  // the swing animation ends
   p.MeleeAttack();
   EXPECT_EQ(p.meleeAttack->currentCombo, 1) << "a new combo begins";
+}
+
+TEST_F(PlayerAttacksTest, AComboWhoseSwingWasCutOffEndsOnceItsTimeIsLongOver) {
+  Floor();
+  Player& p = ArmedPlayer({0, 0.5f}, [&](Player&, MeleeAttack& sword, RangeAttack&) {
+    sword.combo = 2;
+    sword.comboTime = 0.5f;
+  });
+  RunFor(0.2f);
+  p.MeleeAttack();
+  p.MeleeAttack();  // no animation here calls ComboEnd, as when a hurt cuts the swing off
+  ASSERT_EQ(p.meleeAttack->currentCombo, 2);
+  RunFor(1.0f + MeleeAttack::kHangingComboEnd - 0.1f);
+  EXPECT_EQ(p.meleeAttack->currentCombo, 2) << "kept while a swing could still be playing";
+  RunFor(0.2f);
+  EXPECT_EQ(p.meleeAttack->currentCombo, 0) << "ended: the sword is not used up for good";
+  p.MeleeAttack();
+  EXPECT_EQ(p.meleeAttack->currentCombo, 1);
 }
 
 TEST_F(PlayerAttacksTest, ASwingHurtsTheFirstInReachOrAllWithMultiDamage) {

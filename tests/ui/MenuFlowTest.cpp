@@ -12,7 +12,9 @@
 #include "engine/object/SaveStore.h"
 #include "engine/object/SceneManager.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
+#include "support/GameData.h"
 #include "support/WorldFixture.h"
 #include "ui/MenuManager.h"
 #include "ui/Menu_AskSaveMe.h"
@@ -265,6 +267,35 @@ TEST_F(FinishPanelTest, ABossLevelShowsItsHolderAndTheButtonsAtOnce) {
   EXPECT_TRUE(finish->Buttons->activeSelf());
   Seconds(4);
   EXPECT_FALSE(finish->scroll1->activeSelf()) << "a boss level shows no scrolls";
+}
+
+TEST_F(FinishPanelTest, TheNextLevelIsOfferedOnlyWhenThereIsOne) {
+  testing_support::UsingTheGamesData data;
+  const int last = LevelManager::Count();
+  ASSERT_GE(last, 2);
+  const struct {
+    int playing;
+    LEVELTYPE type;
+    bool offered;
+  } cases[] = {{last - 1, LEVELTYPE::Normal, true}, {last, LEVELTYPE::Normal, false},
+               {last, LEVELTYPE::BossFight, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.playing) + " of " + std::to_string(last));
+    SetUp();
+    GlobalValue::levelPlaying = c.playing;
+    level->levelType = c.type;
+    SceneObject& replay = scene().CreateObject("Replay", finish->Buttons.get());
+    SceneObject& next = scene().CreateObject("Next", finish->Buttons.get());
+    replay.AddComponent<UiRect>().anchoredPosition = {-125, 0};
+    next.AddComponent<UiRect>().anchoredPosition = {125, 0};
+    Open();
+    Seconds(3);
+    EXPECT_TRUE(finish->Buttons->activeSelf());
+    EXPECT_EQ(next.activeSelf(), c.offered);
+    EXPECT_FLOAT_EQ(replay.GetComponent<UiRect>()->anchoredPosition.x, c.offered ? -125 : 0)
+        << "a lone Replay stands in the middle of the row";
+    TearDown();
+  }
 }
 
 TEST_F(FinishPanelTest, OnlyTheFoundScrollsAppearAndMissingOnesCostNoWait) {

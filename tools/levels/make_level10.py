@@ -115,9 +115,7 @@ data = tiled.level_map(W, H, T, next_id[0], "../../tilesets/ground.tsj", [
     tiled.object_layer(4, objects),
 ])
 data["properties"][0]["value"] = "BossFight"
-# Kept beside the numbered levels until levels 7 to 9 exist: the level list must run without a gap. Move it
-# into "Final Level" then (play it meanwhile with --map).
-out = os.path.join(os.path.dirname(__file__), "../../assets/LevelMap/Boss Arenas/Level Map 10.tmj")
+out = os.path.join(os.path.dirname(__file__), "../../assets/LevelMap/Final Level/Level Map 10.tmj")
 with open(out, "w") as f:
     json.dump(data, f, indent=1)
 print("wrote", os.path.normpath(out))

@@ -5,18 +5,14 @@ next step's keys, like a player who watches the fight. Runs are deterministic, s
 exactly. After tuning the boss, run this, then record the replay:
 
     tools/replays/boss-route.py build/test/inkblade /tmp/boss.input
-    build/test/inkblade --headless --fixed-dt 0.016666 --seed 1 \
-        --map "assets/LevelMap/Boss Arenas/Level Map 10.tmj" --input /tmp/boss.input \
-        --frames <printed frames + 40> --record tests/replays/level-10.replay
-
-then write the replay's map line as the repository path (drop the folder before "assets/")."""
+    build/test/inkblade --headless --fixed-dt 0.016666 --seed 1 --level 10 --input /tmp/boss.input \
+        --frames <printed frames + 40> --record tests/replays/level-10.replay"""
 import json, os, subprocess, sys, tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 GAME = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build/test/inkblade")
 OUT = sys.argv[2] if len(sys.argv) > 2 else "boss.input"
 WORK = tempfile.mkdtemp()
-MAP="assets/LevelMap/Boss Arenas/Level Map 10.tmj"
 env=dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 events=[]; held=set()
 def press(f,a):
@@ -28,7 +24,7 @@ def write(path):
         for f,a,s in sorted(events, key=lambda e: e[0]): fh.write(f"{f} {a} {s}\n")
 def run(frames):
     write(os.path.join(WORK, "cur.input"))
-    r = subprocess.run([GAME,"--headless","--fixed-dt","0.016666","--seed","1","--map",MAP,
+    r = subprocess.run([GAME,"--headless","--fixed-dt","0.016666","--seed","1","--level","10",
                     "--input",os.path.join(WORK, "cur.input"),"--frames",str(frames),"--state-out",os.path.join(WORK, "s.json")],
                    cwd=ROOT,env=env,stdout=subprocess.DEVNULL,stderr=subprocess.PIPE)
     if r.returncode != 0: print("run failed", frames, r.stderr[-300:]); sys.exit(1)
