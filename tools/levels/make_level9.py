@@ -155,4 +155,4 @@ c.coins(row(7, 24, 3.6, 2) + row(36, 50, 3.6, 2) + row(60, 88, 3.6, 2) + row(98,
 c.coins(row(126, 156, 3.6, 2) + row(160, 170, 5.6, 2) + row(174, 200, 3.6, 2) + row(220, 238, 3.6, 2))
 c.coins(row(256, 280, 3.6, 2) + row(284, 290, 5.6, 2) + row(294, 342, 3.6, 2) + row(352, 362, 3.6, 2))
 c.coins(row(390, 416, 3.6, 2) + row(430, 442, 3.6, 2) + row(470, 486, 3.6, 2))
-c.write(9, tileset="ruins", backgrounds=("bg_ruins_far", "bg_ruins_mid", "bg_ruins_near"))
+c.write(9, tileset="ruins_night", backgrounds=("bg_ruins_far_night", "bg_ruins_mid_night", "bg_ruins_near_night"))
