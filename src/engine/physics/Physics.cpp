@@ -222,6 +222,7 @@ void PhysicsWorld::Simulate(float dt) {
   world();
   ApplySettings();
   SyncTransforms();
+  ReorderBroadPhaseWhenDue();
   StartMoves(dt);
   world_->Step(dt, PhysicsSettings::velocityIterations(), PhysicsSettings::positionIterations());
   FinishMoves();
@@ -259,6 +260,7 @@ void PhysicsWorld::DetachAll() {
   collisionEvents_.clear();
   touching_.clear();
   moves_.clear();
+  proxiesSinceReorder_ = 0;
   hasBounds_ = false;
   if (world_) world_->SetContactListener(nullptr);
   world_.reset();
