@@ -222,9 +222,9 @@ void PhysicsWorld::Simulate(float dt) {
   world();
   ApplySettings();
   SyncTransforms();
-  ReorderBroadPhaseWhenDue();
   StartMoves(dt);
   world_->Step(dt, PhysicsSettings::velocityIterations(), PhysicsSettings::positionIterations());
+  ReorderBroadPhaseWhenDue();  // while Box2D's list of moved proxies is empty: see PhysicsBroadPhase.cpp
   FinishMoves();
   WriteBack();
   FindTriggerPairs();

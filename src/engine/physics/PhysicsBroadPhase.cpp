@@ -4,11 +4,13 @@
 // then rotating for height only. A level loads as several sweeps along its length (the tile ground,
 // one long box, then the planks, the enemies, the coins, each left to right), and that order builds a
 // tree whose nodes overlap more the longer the level is: every query (the movers' rays, the trigger
-// pairs, Box2D's own pair search) visited about twice as many nodes at four times the length, so a
-// frame cost more than what moves. After a batch of new colliders the resting bodies are therefore
+// pairs, Box2D's own pair search) visited up to twice as many nodes at four times the length, so a
+// frame cost more than what moves. After a batch of new colliders the static bodies are therefore
 // inserted again, in the order of a space-filling curve over their centres, which gives a tree whose
-// queries cost about log n. Proxy ids and tree shape are not part of any result: queries sort what
-// they return, and bodies that touch anything are left where they are, so no contact ends or begins.
+// queries cost about log n. The tree's shape is part of no result, since queries sort what they return;
+// bodies that touch anything are left where they are, so no contact ends or begins again. It runs right
+// after a step, when Box2D has just emptied its list of moved proxies: removing a proxy searches that
+// list, which just after a load holds every new proxy.
 #include <algorithm>
 #include <cstdint>
 
@@ -17,8 +19,9 @@
 namespace engine {
 namespace {
 
-// New proxies since the last reorder, as a share of all, at which the tree is reordered at the next
-// step (amortized: each reorder re-inserts at most twice what was added since the last one).
+// The tree is reordered at the next step once this many proxies, and at least half of all it holds, are
+// new since the last reorder: a reorder then re-inserts at most twice what was added, so its cost is
+// spread over the insertions, and a few projectiles made during play never cause one.
 constexpr int kMinNewProxies = 64;
 
 // Spreads the low 16 bits of `v` to the even bits.
