@@ -3,9 +3,13 @@
 // build time) run headless as the game runs them, at three sizes of the same density, with the coins along
 // the level or all far from the player, and the destruction of each level's scene.
 //
-// `bench_busy_bench --frames-of NAME N` runs N frames of one level and nothing else, inside
-// MeasuredFrames, so a profiler can count that function alone (tools/bench does, with callgrind).
+// `bench_busy_bench --frames-of NAME N` runs N frames of one level after its warm-up and nothing else,
+// inside MeasuredFrames, so a profiler can count that function alone (tools/bench does, with callgrind).
+// `bench_busy_bench --tree-of NAME` prints the shape of Box2D's broad-phase tree after the warm-up: every
+// query walks it, so a frame's cost grows with its height and with how much its nodes overlap (the
+// quality, Box2D's sum of node perimeters over the root's).
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +29,7 @@
 #include "engine/object/SceneManager.h"
 #include "engine/object/Template.h"
 #include "engine/object/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/WorldRenderer.h"
@@ -136,6 +141,13 @@ BENCHMARK(BM_DrawnLevel1Frame)->Arg(0)->Arg(250)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--tree-of") == 0) {
+    if (!Play(argv[2])) return 1;
+    const b2BroadPhase& tree = engine::Physics::Box2DWorld().GetContactManager().m_broadPhase;
+    std::printf("%s: %d proxies, height %d, quality %.1f\n", argv[2], tree.GetProxyCount(), tree.GetTreeHeight(),
+                tree.GetTreeQuality());
+    return 0;
+  }
   if (argc == 4 && std::strcmp(argv[1], "--frames-of") == 0) {
     if (!Play(argv[2])) return 1;
     auto start = std::chrono::steady_clock::now();

@@ -912,6 +912,35 @@ TEST_F(PhysicsTest, BodyAddedLaterCarriesExistingColliders) {
   EXPECT_EQ(lid.GetComponent<BoxCollider2D>()->attachedRigidbody(), nullptr);
 }
 
+// A level's worth of colliders made at once is re-inserted into the broad-phase at the next step; bodies
+// that touch something are left alone, so a contact neither ends nor begins again.
+TEST_F(PhysicsTest, BatchOfNewCollidersKeepsEveryShapeAndContact) {
+  Box("Floor", {0, 0}, {400, 1}).gameObject().AddComponent<ContactProbe>();
+  SceneObject& ball = Object("Ball", {0, 2});
+  ball.AddComponent<Rigidbody2D>();
+  ball.AddComponent<CircleCollider2D>();
+  ball.AddComponent<ContactProbe>();
+  Steps(100);
+  ASSERT_EQ(Count("Ball.Collision(Floor)"), 1);
+  // Rows made along the floor one after the other, as a level loads; more than the floor and ball.
+  const int kPerRow = 150;
+  for (int row = 0; row < 3; ++row)
+    for (int i = 0; i < kPerRow; ++i)
+      Box("Crate", {-180 + 2.4f * float(i), 3 + 2.0f * float(row)}, {1, 1});
+  Steps(50);
+  EXPECT_EQ(Count("Ball.Collision(Floor)"), 1);
+  EXPECT_EQ(Count("Floor.Collision(Ball)"), 1);
+  EXPECT_NEAR(ball.position().y, 1.0f, 0.03f);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    float y = 3 + 2.0f * float(row);
+    auto hits = Physics::RaycastAll({-200, y}, {1, 0}, 400);
+    EXPECT_EQ(int(hits.size()), kPerRow);
+    for (size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+  }
+  EXPECT_EQ(Physics::OverlapPointAll({-180 + 2.4f * 77, 7}).size(), 1u);
+}
+
 TEST_F(PhysicsTest, ResetsWorkInEitherOrder) {
   Box("Box", {0, 0}, {2, 2});
   Physics::Reset();  // a fresh world still holds the enabled collider

@@ -224,6 +224,7 @@ void PhysicsWorld::Simulate(float dt) {
   SyncTransforms();
   StartMoves(dt);
   world_->Step(dt, PhysicsSettings::velocityIterations(), PhysicsSettings::positionIterations());
+  ReorderBroadPhaseWhenDue();  // while Box2D's list of moved proxies is empty: see PhysicsBroadPhase.cpp
   FinishMoves();
   WriteBack();
   FindTriggerPairs();
@@ -259,6 +260,7 @@ void PhysicsWorld::DetachAll() {
   collisionEvents_.clear();
   touching_.clear();
   moves_.clear();
+  proxiesSinceReorder_ = 0;
   hasBounds_ = false;
   if (world_) world_->SetContactListener(nullptr);
   world_.reset();

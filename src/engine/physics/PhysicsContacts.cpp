@@ -11,7 +11,6 @@
 // enter, stay and exit, so resting pairs hear of their stay without any query. Trigger fixtures are
 // Box2D sensors that the contact filter keeps out of Box2D's own contact list.
 #include <algorithm>
-#include <functional>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -34,8 +33,8 @@ bool Alive(const SceneObject& o) {
 
 // Calls `notify` on every component of the collider's object and, when different, of its body's object.
 // Components are visited by index: ones added meanwhile are reached too, and the object is held alive.
-template <class F>
-void NotifySide(Collider2D& own, const F& notify, const std::function<bool()>& stillValid) {
+template <class F, class StillValid>
+void NotifySide(Collider2D& own, const F& notify, const StillValid& stillValid) {
   SceneObject* objects[2] = {&own.gameObject(), nullptr};
   if (Rigidbody2D* rb = own.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
     objects[1] = &rb->gameObject();
@@ -165,28 +164,43 @@ void PhysicsWorld::FindPairsOf(Collider2D& c, std::vector<TriggerPair>& found) {
 }
 
 void PhysicsWorld::FindTriggerPairs() {
+  // Only the pairs of stale colliders are sorted; the kept ones are in key order already, and the two
+  // lists are merged. Sorting both together cost more than linear in the resting pairs.
+  std::vector<TriggerPair>& fresh = freshPairs_;
+  fresh.clear();
+  for (Collider2D* c : staleColliders_) FindPairsOf(*c, fresh);
+  auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
+  std::sort(fresh.begin(), fresh.end(), byKey);
+  fresh.erase(std::unique(fresh.begin(), fresh.end(), [](auto& x, auto& y) { return x.key == y.key; }),
+              fresh.end());
   std::vector<TriggerPair>& found = foundPairs_;
   found.clear();
-  for (Collider2D* c : staleColliders_) FindPairsOf(*c, found);
-  for (const TriggerPair& p : pairs_)
-    if (!p.a->contactsStale_ && !p.b->contactsStale_) found.push_back(p);
+  auto kept = pairs_.begin();
+  auto nextKept = [&] {
+    while (kept != pairs_.end() && (kept->a->contactsStale_ || kept->b->contactsStale_)) ++kept;
+  };
+  nextKept();
+  for (const TriggerPair& p : fresh) {
+    for (; kept != pairs_.end() && kept->key < p.key; ++kept, nextKept()) found.push_back(*kept);
+    found.push_back(p);
+  }
+  for (; kept != pairs_.end(); ++kept, nextKept()) found.push_back(*kept);
+  fresh.clear();
   for (Collider2D* c : staleColliders_) c->contactsStale_ = false;
   staleColliders_.clear();
-  auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
-  std::sort(found.begin(), found.end(), byKey);
-  found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }),
-              found.end());
 
   size_t i = 0, j = 0;
   while (i < pairs_.size() || j < found.size()) {
     if (j == found.size() || (i < pairs_.size() && pairs_[i].key < found[j].key)) {
-      triggerEvents_.push_back({TriggerPhase::Exit, pairs_[i++]});
+      triggerEvents_.push_back({TriggerPhase::Exit, pairs_[i++], 0});
     } else if (i == pairs_.size() || found[j].key < pairs_[i].key) {
-      triggerEvents_.push_back({TriggerPhase::Enter, found[j++]});
+      triggerEvents_.push_back({TriggerPhase::Enter, found[j], j});
+      ++j;
     } else {
       found[j].enteredA = pairs_[i].enteredA;
       found[j].enteredB = pairs_[i].enteredB;
-      triggerEvents_.push_back({TriggerPhase::Stay, found[j++]});
+      triggerEvents_.push_back({TriggerPhase::Stay, found[j], j});
+      ++j;
       ++i;
     }
   }
@@ -203,7 +217,10 @@ void PhysicsWorld::FindTriggerPairs() {
   orderedEvents_.clear();
 }
 
-PhysicsWorld::TriggerPair* PhysicsWorld::CurrentPair(const PairKey& key) {
+PhysicsWorld::TriggerPair* PhysicsWorld::CurrentPair(const PairKey& key, size_t slot) {
+  // Keys are unique: a pair still at the slot it was delivered from is the current one. Only a handler
+  // that ends pairs moves the others, and then they are looked up.
+  if (slot < pairs_.size() && pairs_[slot].key == key) return &pairs_[slot];
   auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
                              [](const TriggerPair& p, const PairKey& k) { return p.key < k; });
   return it != pairs_.end() && it->key == key ? &*it : nullptr;
@@ -218,7 +235,7 @@ void PhysicsWorld::EndTriggerPairsOf(Collider2D& c) {
     if (mine) ended.push_back(p);
     return mine;
   });
-  for (const TriggerPair& p : ended) DeliverTrigger(TriggerPhase::Exit, p);
+  for (const TriggerPair& p : ended) DeliverTrigger(TriggerPhase::Exit, p, 0);
 }
 
 // --- delivery -----------------------------------------------------------------------------------
@@ -228,13 +245,13 @@ void PhysicsWorld::Deliver() {
   // The lists are swapped rather than moved so that their storage is reused from step to step.
   deliveringTriggers_.swap(triggerEvents_);
   deliveringCollisions_.swap(collisionEvents_);
-  for (const TriggerEvent& e : deliveringTriggers_) DeliverTrigger(e.phase, e.pair);
+  for (const TriggerEvent& e : deliveringTriggers_) DeliverTrigger(e.phase, e.pair, e.slot);
   for (const CollisionEvent& e : deliveringCollisions_) DeliverCollision(e);
   deliveringTriggers_.clear();
   deliveringCollisions_.clear();
 }
 
-void PhysicsWorld::DeliverTrigger(TriggerPhase phase, const TriggerPair& pair) {
+void PhysicsWorld::DeliverTrigger(TriggerPhase phase, const TriggerPair& pair, size_t slot) {
   auto keepA = pair.aliveA.lock();
   auto keepB = pair.aliveB.lock();
   if (!keepA || !keepB) return;
@@ -249,15 +266,15 @@ void PhysicsWorld::DeliverTrigger(TriggerPhase phase, const TriggerPair& pair) {
     };
   };
   if (phase == TriggerPhase::Exit) {
-    std::function<bool()> always = [] { return true; };
+    auto always = [] { return true; };
     if (pair.enteredA) NotifySide(*pair.a, call(*pair.b), always);
     if (pair.enteredB) NotifySide(*pair.b, call(*pair.a), always);
     return;
   }
   // Enter and stay only while the pair still overlaps: a handler may have ended it meanwhile.
-  std::function<bool()> current = [&] { return CurrentPair(pair.key) != nullptr; };
+  auto current = [&] { return CurrentPair(pair.key, slot) != nullptr; };
   for (bool sideA : {true, false}) {
-    TriggerPair* live = CurrentPair(pair.key);
+    TriggerPair* live = CurrentPair(pair.key, slot);
     if (!live) return;
     if (phase == TriggerPhase::Enter) (sideA ? live->enteredA : live->enteredB) = true;
     NotifySide(sideA ? *pair.a : *pair.b, call(sideA ? *pair.b : *pair.a), current);
@@ -283,7 +300,7 @@ void PhysicsWorld::DeliverCollision(const CollisionEvent& e) {
     }
     return c;
   };
-  std::function<bool()> always = [] { return true; };
+  auto always = [] { return true; };
   // Box2D's normal points from a to b; each side is told the normal pointing toward itself.
   Collision2D forA = seenFrom(*e.a, *e.b, -1);
   NotifySide(

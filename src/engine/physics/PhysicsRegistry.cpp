@@ -91,6 +91,7 @@ void PhysicsWorld::Register(Collider2D& c) {
   c.syncedLayer_ = c.gameObject().layer();
   Track(c.gameObject()).colliders.push_back(&c);
   Attach(c);
+  CountNewProxies(c);
 }
 
 void PhysicsWorld::Unregister(Collider2D& c) {

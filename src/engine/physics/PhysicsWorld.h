@@ -115,6 +115,7 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   struct TriggerEvent {
     TriggerPhase phase;
     TriggerPair pair;
+    size_t slot;  // where the pair lies in pairs_ while nothing has ended a pair since
   };
   struct Move {  // a MovePosition/MoveRotation in flight during one step
     Rigidbody2D* rigidbody;
@@ -145,6 +146,9 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   void ApplySettings();
   void RefreshLayer(Collider2D& c);
   void StartMoves(float dt);
+  // Broad-phase order (PhysicsBroadPhase.cpp)
+  void CountNewProxies(const Collider2D& c);
+  void ReorderBroadPhaseWhenDue();
   void FinishMoves();
   void WriteBack();
   void DetachAll();
@@ -156,8 +160,8 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   void FindPairsOf(Collider2D& c, std::vector<TriggerPair>& found);
   void Deliver();
   void EndTriggerPairsOf(Collider2D& c);
-  TriggerPair* CurrentPair(const PairKey& key);
-  void DeliverTrigger(TriggerPhase phase, const TriggerPair& pair);
+  TriggerPair* CurrentPair(const PairKey& key, size_t slot);
+  void DeliverTrigger(TriggerPhase phase, const TriggerPair& pair, size_t slot);
   void DeliverCollision(const CollisionEvent& e);
   static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
 
@@ -173,9 +177,12 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   bool hasBounds_ = false;
   std::vector<PhysicsShape> shapeScratch_;
   std::vector<Move> moves_;
+  int proxiesSinceReorder_ = 0;  // made by newly registered colliders
+  std::vector<std::pair<uint64_t, b2Body*>> reorderScratch_;  // curve key, body
 
   std::vector<TriggerPair> pairs_;           // sorted by key
   std::vector<TriggerPair> foundPairs_;      // scratch of FindTriggerPairs
+  std::vector<TriggerPair> freshPairs_;      // scratch of FindTriggerPairs: those of stale colliders
   std::vector<Collider2D*> staleColliders_;  // each with contactsStale_ set
   std::vector<TriggerEvent> triggerEvents_;
   std::vector<TriggerEvent> deliveringTriggers_;
