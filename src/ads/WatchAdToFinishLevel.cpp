@@ -1,6 +1,7 @@
 #include "ads/WatchAdToFinishLevel.h"
 
 #include "ads/AdsManager.h"
+#include "core/GameManager.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
 #include "engine/object/SceneObject.h"
@@ -46,7 +47,10 @@ void WatchAdToFinishLevel::WatchAd() {
 void WatchAdToFinishLevel::AdsManager_AdResult(bool isSuccess, int rewarded) {
   (void)rewarded;
   AdsManager::RemoveAdResultListener(*this);
-  if (isSuccess && MenuManager::Instance) MenuManager::Instance->NextLevel();
+  if (!isSuccess || !MenuManager::Instance) return;
+  // A skipped level opens the next one as finishing it would; stars, scrolls and score stay for real finishes.
+  if (GameManager::Instance) GameManager::Instance->UnlockLevel();
+  MenuManager::Instance->NextLevel();
 }
 
 INKBLADE_COMPONENT(WatchAdToFinishLevel)
