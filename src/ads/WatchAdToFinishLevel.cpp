@@ -48,7 +48,7 @@ void WatchAdToFinishLevel::AdsManager_AdResult(bool isSuccess, int rewarded) {
   (void)rewarded;
   AdsManager::RemoveAdResultListener(*this);
   if (!isSuccess || !MenuManager::Instance) return;
-  // A skipped level opens the next one as finishing it would; stars, scrolls and score stay for real finishes.
+  // Skipping opens the next level as a finish does; scrolls and stars stay for levels played to the end.
   if (GameManager::Instance) GameManager::Instance->UnlockLevel();
   MenuManager::Instance->NextLevel();
 }

@@ -148,9 +148,7 @@ TEST(AdsInLevelTest, ASkippedVideoBuysNothingAndTheOfferRunsOut) {
 
 TEST(AdsInLevelTest, TheSkipLevelOfferGoesOnToTheNextLevelButNeverOnTheLast) {
   // Skipping opens the next level in the saved progress as a finish does: only from the highest level.
-  const struct {
-    int levelHighest, expected;
-  } cases[] = {{1, 2}, {4, 4}};
+  const struct { int levelHighest, expected; } cases[] = {{1, 2}, {4, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE("LevelHighest " + std::to_string(c.levelHighest));
     const std::string name = "skip-level-" + std::to_string(c.levelHighest);

@@ -146,8 +146,8 @@ TEST(ReplaySettingsTest, EverySettingThatChangesTheRunComesBackFromTheHeader) {
   recorded.noAds = true;
   recorded.dataDirs = {folder};
   std::string error;
-  auto replay = ReplayFile::Parse(ReplayFile::FormatHeader("x", ReplaySettings::Record(recorded)),
-                                  "run.replay", error);
+  auto replay =
+      ReplayFile::Parse(ReplayFile::FormatHeader("x", ReplaySettings::Record(recorded)), "run.replay", error);
   ASSERT_TRUE(replay) << error;
 
   LaunchOptions open;
@@ -173,7 +173,8 @@ TEST(ReplaySettingsTest, EverySettingThatChangesTheRunComesBackFromTheHeader) {
 
   // A run with ads recorded leaves a --no-ads given alone, and turns nothing off by itself.
   recorded.noAds = false;
-  replay = ReplayFile::Parse(ReplayFile::FormatHeader("x", ReplaySettings::Record(recorded)), "run.replay", error);
+  replay =
+      ReplayFile::Parse(ReplayFile::FormatHeader("x", ReplaySettings::Record(recorded)), "run.replay", error);
   ASSERT_TRUE(replay) << error;
   LaunchOptions noAdsGiven, plain;
   noAdsGiven.noAds = true;
@@ -200,7 +201,8 @@ TEST(ReplaySettingsTest, BadSettingsNameTheirLine) {
       {"# saved: {\"Coins\": \"many\"}", "run.replay:2: saved 'Coins' wants a number, got \"many\""},
       {"# saved: {\"Coins\": 5, \"Bullets\": 4294967296}",
        "run.replay:2: saved 'Bullets' wants a whole number from -2147483648 to 2147483647, got 4294967296"},
-      {"# saved: {\"AssistGameSpeed\": 1e300}", "run.replay:2: saved 'AssistGameSpeed' wants a number a float holds"},
+      {"# saved: {\"AssistGameSpeed\": 1e300}",
+       "run.replay:2: saved 'AssistGameSpeed' wants a number a float holds"},
       {"# saved: {\"\": 1}", "run.replay:2: saved has an empty key"},
       {"# saved: {\"Coins\": 5", "run.replay:2: saved wants a JSON object of numbers"},
       {"# screen: 960", "run.replay:2: screen wants WIDTHxHEIGHT, got '960'"},

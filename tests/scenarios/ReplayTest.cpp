@@ -98,9 +98,8 @@ class ReplayTest : public ::testing::Test {
 TEST_F(ReplayTest, ARecordedRunReplaysToTheSameEnd) {
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
   EXPECT_EQ(text.rfind("# inkblade replay\n# version: ", 0), 0u) << text;
-  for (const char* setting :
-       {"\n# level: 1\n", "\n# seed: 1\n", "\n# fixed-dt: 0.0166667\n", "\n# screen: 1280x720\n",
-        "\n# no-ads: false\n", "\n# saved: {}\n"})
+  for (const char* setting : {"\n# level: 1\n", "\n# seed: 1\n", "\n# fixed-dt: 0.0166667\n",
+                              "\n# screen: 1280x720\n", "\n# no-ads: false\n", "\n# saved: {}\n"})
     EXPECT_NE(text.find(setting), std::string::npos) << setting;
   EXPECT_NE(text.find("\n130 D Right down\n"), std::string::npos);
   EXPECT_NE(text.find("\n# check 1500 "), std::string::npos) << "every 60 frames up to the end";
@@ -195,9 +194,10 @@ TEST_F(ReplayTest, TheScreenAndNoAdsOfARecordingPlayBackFromItsHeader) {
   const fs::path runDir = dir / "screen-no-ads";
   fs::create_directories(runDir / "record");
   const fs::path file = runDir / "tablet.replay";
-  auto tablet = RunGame({"--headless", "--seed", "1", "--level", "1", "--input", INKBLADE_SCENARIOS "/level1.input",
-                         "--frames", "900", "--screen", "960x720", "--no-ads", "--record", file.string()},
-                        runDir / "record");
+  auto tablet =
+      RunGame({"--headless", "--seed", "1", "--level", "1", "--input", INKBLADE_SCENARIOS "/level1.input",
+               "--frames", "900", "--screen", "960x720", "--no-ads", "--record", file.string()},
+              runDir / "record");
   ASSERT_EQ(tablet.exitCode, 0) << tablet.output;
   const std::string recording = ReadAll(file);
   for (const char* setting : {"\n# screen: 960x720\n", "\n# no-ads: true\n"})
@@ -210,8 +210,10 @@ TEST_F(ReplayTest, TheScreenAndNoAdsOfARecordingPlayBackFromItsHeader) {
     std::pair<int, int> screen;
   } cases[] = {
       {"as recorded", recording, false, {960, 720}},
-      {"header lines taken out", Replace(Replace(recording, "# screen: 960x720\n", ""), "# no-ads: true\n", ""),
-       true, {1280, 720}},
+      {"header lines taken out",
+       Replace(Replace(recording, "# screen: 960x720\n", ""), "# no-ads: true\n", ""),
+       true,
+       {1280, 720}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -226,10 +226,14 @@ TEST(LoadingTextTest, ShowsTheProgressReportedAndNoNumberBeforeAny) {
     float progress;
     std::string text;
   } cases[] = {
-      {0, MenuManager::kLoadingNoProgress},  {-0.5f, MenuManager::kLoadingNoProgress},
-      {std::numeric_limits<float>::quiet_NaN(), MenuManager::kLoadingNoProgress}, {0.004f, "0%"},
-      {0.5f, "50%"},                          {0.999f, "99%"},
-      {1, "100%"},                            {1.2f, "100%"},
+      {0, MenuManager::kLoadingNoProgress},
+      {-0.5f, MenuManager::kLoadingNoProgress},
+      {std::numeric_limits<float>::quiet_NaN(), MenuManager::kLoadingNoProgress},
+      {0.004f, "0%"},
+      {0.5f, "50%"},
+      {0.999f, "99%"},
+      {1, "100%"},
+      {1.2f, "100%"},
   };
   for (const auto& c : cases) EXPECT_EQ(MenuManager::LoadingText(c.progress), c.text) << c.progress;
 }

@@ -100,10 +100,12 @@ std::string SavedValue(const std::string& key, const nlohmann::json& value, Save
   if (key.empty()) return "saved has an empty key";
   const std::string field = "saved '" + key + "'";
   if (value.is_number_integer()) {
-    const bool fits = value.is_number_unsigned() ? value.get<unsigned long long>() <= unsigned(kMax)
-                                                 : value.get<long long>() >= kMin && value.get<long long>() <= kMax;
-    if (!fits) return field + " wants a whole number from " + std::to_string(kMin) + " to " +
-                      std::to_string(kMax) + ", got " + value.dump();
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<unsigned long long>() <= unsigned(kMax)
+                          : value.get<long long>() >= kMin && value.get<long long>() <= kMax;
+    if (!fits)
+      return field + " wants a whole number from " + std::to_string(kMin) + " to " + std::to_string(kMax) +
+             ", got " + value.dump();
     out = int(value.get<long long>());
     return {};
   }
@@ -143,8 +145,8 @@ struct Key {
   Apply apply;
 };
 constexpr Key kKeys[] = {
-    {"version", CheckVersion}, {"level", ApplyLevel},      {"map", ApplyMap},
-    {"seed", ApplySeed},       {"fixed-dt", ApplyFixedDt}, {"screen", ApplyScreen},
+    {"version", CheckVersion}, {"level", ApplyLevel},       {"map", ApplyMap},
+    {"seed", ApplySeed},       {"fixed-dt", ApplyFixedDt},  {"screen", ApplyScreen},
     {"no-ads", ApplyNoAds},    {"data-dir", ApplyDataDirs}, {"saved", CheckSaved},
 };
 
@@ -166,7 +168,8 @@ std::vector<ReplayFile::Setting> ReplaySettings::Record(const LaunchOptions& o) 
   header.push_back({"no-ads", o.noAds ? "true" : "false"});
   if (!o.dataDirs.empty()) {
     nlohmann::json folders = nlohmann::json::array();
-    for (const auto& folder : o.dataDirs) folders.push_back(std::filesystem::absolute(folder).lexically_normal().string());
+    for (const auto& folder : o.dataDirs)
+      folders.push_back(std::filesystem::absolute(folder).lexically_normal().string());
     header.push_back({"data-dir", folders.dump()});
   }
   nlohmann::json saved = nlohmann::json::object();
