@@ -26,6 +26,9 @@ int FuzzAnimator(const std::uint8_t* data, std::size_t size);
 int FuzzInput(const std::uint8_t* data, std::size_t size);
 int FuzzPhysicsSettings(const std::uint8_t* data, std::size_t size);
 int FuzzStore(const std::uint8_t* data, std::size_t size);
+int FuzzDialogue(const std::uint8_t* data, std::size_t size);
+int FuzzAdsSettings(const std::uint8_t* data, std::size_t size);
+int FuzzStory(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz
 

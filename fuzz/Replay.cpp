@@ -21,10 +21,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::map<std::string, fuzz::Entry> harnesses = {
-      {"map", fuzz::FuzzMap},           {"tiledata", fuzz::FuzzTileData},
-      {"template", fuzz::FuzzTemplate}, {"animator", fuzz::FuzzAnimator},
-      {"input", fuzz::FuzzInput},       {"physics_settings", fuzz::FuzzPhysicsSettings},
+      {"map", fuzz::FuzzMap},
+      {"tiledata", fuzz::FuzzTileData},
+      {"template", fuzz::FuzzTemplate},
+      {"animator", fuzz::FuzzAnimator},
+      {"input", fuzz::FuzzInput},
+      {"physics_settings", fuzz::FuzzPhysicsSettings},
       {"store", fuzz::FuzzStore},
+      {"dialogue", fuzz::FuzzDialogue},
+      {"ads_settings", fuzz::FuzzAdsSettings},
+      {"story", fuzz::FuzzStory},
   };
   fs::path folder = argv[1];
   std::set<std::string> pending;

@@ -1,6 +1,7 @@
 #include "ads/WatchAdToFinishLevel.h"
 
 #include "ads/AdsManager.h"
+#include "core/GameManager.h"
 #include "core/GlobalValue.h"
 #include "core/LevelMapType.h"
 #include "engine/object/SceneObject.h"
@@ -46,7 +47,10 @@ void WatchAdToFinishLevel::WatchAd() {
 void WatchAdToFinishLevel::AdsManager_AdResult(bool isSuccess, int rewarded) {
   (void)rewarded;
   AdsManager::RemoveAdResultListener(*this);
-  if (isSuccess && MenuManager::Instance) MenuManager::Instance->NextLevel();
+  if (!isSuccess || !MenuManager::Instance) return;
+  // Skipping opens the next level as a finish does; scrolls and stars stay for levels played to the end.
+  if (GameManager::Instance) GameManager::Instance->UnlockLevel();
+  MenuManager::Instance->NextLevel();
 }
 
 INKBLADE_COMPONENT(WatchAdToFinishLevel)

@@ -1,5 +1,6 @@
 #pragma once
-// The "skip this level" offer: a rewarded video that, watched to the end, goes on to the next level.
+// The "skip this level" offer: a rewarded video that, watched to the end, goes on to the next level,
+// opened in the saved progress as a finish would open it.
 // The button shows only while a video is ready, and never on the last level.
 #include "ads/RewardedAdResult.h"
 #include "engine/object/Component.h"

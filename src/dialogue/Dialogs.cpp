@@ -50,9 +50,9 @@ bool ReadLine(const json& line, Dialogs& out, const std::string& where, std::str
     return false;
   }
   out.messages = line["text"].get<std::string>();
-  const std::string speaker = line.value("speaker", std::string("left"));
+  const json speaker = line.contains("speaker") ? line["speaker"] : json("left");
   if (speaker != "left" && speaker != "right") {
-    error = where + ": field 'speaker' is \"" + speaker + "\", not \"left\" or \"right\"";
+    error = where + ": field 'speaker' is " + speaker.dump() + ", not \"left\" or \"right\"";
     return false;
   }
   out.isLeftFirst = speaker == "left";

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "enemies/CheckTargetHelper.h"
+#include "enemies/EnemyForce.h"
 #include "enemies/HealthBarEnemyNew.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Time.h"
@@ -183,12 +184,7 @@ void EnemyGrounded::Flip() {
 }
 
 void EnemyGrounded::SetForce(float x, float y) {
-  velocity = {x, y, 0};
-  const Vec3 step = velocity * Time::deltaTime();
-  if (controller)
-    controller->Move(step);
-  else
-    gameObject().Translate(step);
+  SetEnemyForce(velocity, controller.get(), gameObject(), x, y);
 }
 
 void EnemyGrounded::LateUpdate() {

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "enemies/CheckTargetHelper.h"
+#include "enemies/EnemyForce.h"
 #include "engine/base/Log.h"
 #include "engine/object/Object.h"
 #include "engine/physics/Collider2D.h"
@@ -304,12 +305,7 @@ Task SmartEnemyGrounded::PushBackSequence(float delay) {
 }
 
 void SmartEnemyGrounded::SetForce(float x, float y) {
-  velocity = {x, y, 0};
-  const Vec3 step = velocity * Time::deltaTime();
-  if (controller)
-    controller->Move(step);
-  else
-    gameObject().Translate(step);
+  SetEnemyForce(velocity, controller.get(), gameObject(), x, y);
 }
 
 void SmartEnemyGrounded::Die() {

@@ -25,9 +25,13 @@ bool FieldCodec<SceneData>::Read(const nlohmann::json& v, SceneData& out, std::s
              false;
   if (!v.contains("message")) return error = "a story page needs a \"message\"", false;
   out = {};
-  return ReadKey(v, "message", out.message, error) && ReadKey(v, "sceneLengthTime", out.sceneLengthTime, error) &&
-         ReadKey(v, "stopBackgroundMusic", out.stopBackgroundMusic, error) &&
-         ReadKey(v, "activeObj", out.activeObj, error) && ReadKey(v, "sound", out.sound, error);
+  if (!(ReadKey(v, "message", out.message, error) && ReadKey(v, "sceneLengthTime", out.sceneLengthTime, error) &&
+        ReadKey(v, "stopBackgroundMusic", out.stopBackgroundMusic, error) &&
+        ReadKey(v, "activeObj", out.activeObj, error) && ReadKey(v, "sound", out.sound, error)))
+    return false;
+  if (out.sceneLengthTime < 0)
+    return error = "sceneLengthTime: a page shows for 0 seconds or more, got " + v["sceneLengthTime"].dump(), false;
+  return true;
 }
 
 nlohmann::json FieldCodec<SceneData>::Write(const SceneData& page) {

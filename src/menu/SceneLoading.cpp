@@ -10,6 +10,7 @@ namespace menu {
 
 engine::Task LoadWithProgress(std::string name, engine::Ref<engine::UiSlider> slider,
                               engine::Ref<engine::UiText> progressText) {
+  if (progressText) progressText->SetText(MenuManager::LoadingText(0));
   co_await engine::NextFrame();  // the loading screen is drawn before the load holds the frame up
   auto operation = engine::SceneManager::LoadSceneAsync(name);
   while (!operation->isDone) {

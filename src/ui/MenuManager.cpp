@@ -176,10 +176,13 @@ void MenuManager::OpenStoreLink() {
 }
 
 std::string MenuManager::LoadingText(float progress) {
-  return std::to_string(int(std::clamp(progress, 0.f, 1.f)) * 100) + "%";
+  // A load that has reported nothing yet shows no number rather than a "0%" that looks stuck.
+  if (!(progress > 0)) return kLoadingNoProgress;
+  return std::to_string(int(std::min(progress, 1.f) * 100)) + "%";
 }
 
 Task MenuManager::LoadingSequence(std::string name) {
+  if (progressText) progressText->SetText(LoadingText(0));
   co_await NextFrame();  // the loading screen is drawn before the load holds the frame up
   auto operation = SceneManager::LoadSceneAsync(name);
   while (!operation->isDone) {

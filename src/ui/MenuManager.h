@@ -47,7 +47,10 @@ class MenuManager : public engine::Component, public engine::HasInstance<MenuMan
   void TurnController(bool turnOn);
   void TurnGUI(bool turnOn);
 
-  /// The loading screen's text for a load `progress` (0..1): whole percent steps only, so "0%" until done.
+  /// The loading screen's text while a load has reported no progress.
+  static constexpr const char* kLoadingNoProgress = "...";
+  /// The loading screen's text for a load `progress` (0..1): the whole percent reached, or
+  /// kLoadingNoProgress while the load has reported nothing.
   static std::string LoadingText(float progress);
 
   void Awake() override;

@@ -147,15 +147,23 @@ TEST(AdsInLevelTest, ASkippedVideoBuysNothingAndTheOfferRunsOut) {
 }
 
 TEST(AdsInLevelTest, TheSkipLevelOfferGoesOnToTheNextLevelButNeverOnTheLast) {
-  {
+  // Skipping opens the next level in the saved progress as a finish does: only from the highest level.
+  const struct { int levelHighest, expected; } cases[] = {{1, 2}, {4, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("LevelHighest " + std::to_string(c.levelHighest));
+    const std::string name = "skip-level-" + std::to_string(c.levelHighest);
     Shutdown atEnd;
-    ASSERT_TRUE(StartLevel("skip-level", 1, 1280, 720, WithSecondLevel("skip-level")));
+    ASSERT_TRUE(StartLevel(name, 1, 1280, 720, WithSecondLevel(name)));
+    GlobalValue::SetLevelHighest(c.levelHighest);
     DieWithNoLivesLeft();
     GameManager::Instance->GameOver(true);  // no second chance: the game-over panel
     ASSERT_TRUE(UntilShown("GameOver"));
     Press(Ui("GameOver/Card/SkipLevel"));
     Seconds(5.5f);
     EXPECT_EQ(GlobalValue::levelPlaying, 2) << "the video was watched: on to level 2";
+    EXPECT_EQ(GlobalValue::LevelHighest(), c.expected);
+    GlobalValue::Forget();
+    EXPECT_EQ(GlobalValue::LevelHighest(), c.expected) << "the store holds it, not only memory";
   }
   const int last = LevelManager::Count();
   Shutdown atEnd;

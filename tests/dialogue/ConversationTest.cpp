@@ -188,6 +188,8 @@ TEST_F(DialogueFileTest, AFaultNamesTheFileTheConversationTheLineAndTheField) {
       {R"({"conversations": {"hello": [{"text": "ok"}, {"speaker": "left"}]}})", "hello",
        "dialogue/test.json: conversation 'hello' line 2: missing field 'text'"},
       {R"({"conversations": {"hello": [{"text": "ok", "speaker": "up"}]}})", "hello", "field 'speaker'"},
+      {R"({"conversations": {"hello": [{"text": "ok", "speaker": 5}]}})", "hello",
+       "dialogue/test.json: conversation 'hello' line 1: field 'speaker' is 5, not \"left\" or \"right\""},
       {R"({"conversations": {"hello": [{"text": "ok", "left": "no_such_sheet:face"}]}})", "hello",
        "line 1: field 'left'"},
       {R"({"conversations": {}})", "hello", "dialogue/test.json: no conversations entry 'hello'"},

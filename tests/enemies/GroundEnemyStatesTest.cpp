@@ -178,6 +178,41 @@ TEST_F(GroundStatesTest, AHitPushesTheEnemyTheWayThePlayerFacesAndStunsIt) {
   EXPECT_EQ(e.velocity.y, 0);
 }
 
+TEST_F(GroundStatesTest, APushMovesBothKindsOneFrameAtOnceAndAWallStopsIt) {
+  struct Case {
+    const char* name;
+    bool smart, wall;
+  } cases[] = {{"smart, open ground", true, false},
+               {"smart, at a wall", true, true},
+               {"older, open ground", false, false},
+               {"older, at a wall", false, true}};
+  for (const auto& c : cases) {
+    Ground();
+    if (c.wall) Box({1.5f, 1}, {1, 2}, "Ground");  // its left face at x = 1, within the push's reach
+    Component* e = nullptr;
+    float x = 0;
+    if (c.smart) {
+      SmartEnemyGrounded& smart = MakeSmart([](SmartEnemyGrounded& e) { e.moveSpeed = 0; });
+      x = X(smart);
+      smart.SetForce(60, 0);  // a unit in this frame
+      EXPECT_EQ(smart.velocity, (Vec3{60, 0, 0})) << c.name;
+      e = &smart;
+    } else {
+      EnemyGrounded& older = MakeGrounded([](EnemyGrounded& e) { e.moveSpeed = 0; });
+      x = X(older);
+      older.SetForce(60, 0);
+      EXPECT_EQ(older.velocity, (Vec3{60, 0, 0})) << c.name;
+      e = &older;
+    }
+    const Controller2D& mover = *e->gameObject().GetComponent<Controller2D>();
+    EXPECT_EQ(mover.collisions.right, c.wall) << c.name << ": the push goes through the collision mover";
+    EXPECT_NEAR(X(*e), c.wall ? x : x + 60 * kFrame, 1e-4f) << c.name;
+    EXPECT_NEAR(Y(*e), 0, 0.02f) << c.name;
+    World::Get().Reset();
+    SetUp();
+  }
+}
+
 TEST_F(GroundStatesTest, ADeadSmartEnemyLosesItsCollidersAndAFrozenOneVanishes) {
   Ground();
   SmartEnemyGrounded& e = MakeSmart();

@@ -2,6 +2,8 @@
 // hash the checks hold; the fixed steps a window simulates in.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/app/FixedStepClock.h"
 #include "engine/app/ReplayFile.h"
 #include "engine/app/ReplaySettings.h"
@@ -133,6 +135,55 @@ TEST(ReplaySettingsTest, TheHeaderFillsWhatTheCommandLineLeftOpen) {
   EXPECT_EQ(saved[0].second, SaveValue(5));
 }
 
+TEST(ReplaySettingsTest, EverySettingThatChangesTheRunComesBackFromTheHeader) {
+  const auto folder = std::filesystem::temp_directory_path();
+  LaunchOptions recorded;
+  recorded.level = 2;
+  recorded.seed = 7;
+  recorded.fixedDt = 0.02f;
+  recorded.screenWidth = 960;
+  recorded.screenHeight = 720;
+  recorded.noAds = true;
+  recorded.dataDirs = {folder};
+  std::string error;
+  auto replay =
+      ReplayFile::Parse(ReplayFile::FormatHeader("x", ReplaySettings::Record(recorded)), "run.replay", error);
+  ASSERT_TRUE(replay) << error;
+
+  LaunchOptions open;
+  ASSERT_TRUE(ReplaySettings::Apply(*replay, "run.replay", open, error)) << error;
+  EXPECT_EQ(open.level, 2);
+  EXPECT_EQ(open.seed, 7u);
+  EXPECT_EQ(open.fixedDt, 0.02f);
+  EXPECT_EQ(open.screenWidth, 960);
+  EXPECT_EQ(open.screenHeight, 720);
+  EXPECT_TRUE(open.noAds);
+  ASSERT_EQ(open.dataDirs.size(), 1u);
+  EXPECT_EQ(open.dataDirs[0], std::filesystem::absolute(folder).lexically_normal());
+
+  // Flags given win: a screen named on the command line (even the default one) and folders of its own.
+  LaunchOptions given;
+  given.screenGiven = true;
+  given.dataDirs = {"mine"};
+  ASSERT_TRUE(ReplaySettings::Apply(*replay, "run.replay", given, error)) << error;
+  EXPECT_EQ(given.screenWidth, 1280);
+  EXPECT_EQ(given.screenHeight, 720);
+  ASSERT_EQ(given.dataDirs.size(), 1u);
+  EXPECT_EQ(given.dataDirs[0], "mine");
+
+  // A run with ads recorded leaves a --no-ads given alone, and turns nothing off by itself.
+  recorded.noAds = false;
+  replay =
+      ReplayFile::Parse(ReplayFile::FormatHeader("x", ReplaySettings::Record(recorded)), "run.replay", error);
+  ASSERT_TRUE(replay) << error;
+  LaunchOptions noAdsGiven, plain;
+  noAdsGiven.noAds = true;
+  ASSERT_TRUE(ReplaySettings::Apply(*replay, "run.replay", noAdsGiven, error)) << error;
+  ASSERT_TRUE(ReplaySettings::Apply(*replay, "run.replay", plain, error)) << error;
+  EXPECT_TRUE(noAdsGiven.noAds);
+  EXPECT_FALSE(plain.noAds);
+}
+
 TEST(ReplaySettingsTest, BadSettingsNameTheirLine) {
   struct Case {
     const char* line;
@@ -140,13 +191,25 @@ TEST(ReplaySettingsTest, BadSettingsNameTheirLine) {
   };
   const Case cases[] = {
       {"# speed: 2",
-       "run.replay:2: unknown setting 'speed' (known: version, level, map, seed, fixed-dt, saved)"},
+       "run.replay:2: unknown setting 'speed' (known: version, level, map, seed, fixed-dt, screen, no-ads, "
+       "data-dir, saved)"},
       {"# level: first", "run.replay:2: level wants a level number, got 'first'"},
       {"# level: 0", "run.replay:2: level wants a level number"},
       {"# seed: -4", "run.replay:2: seed wants a whole number, got '-4'"},
       {"# fixed-dt: 2", "run.replay:2: fixed-dt wants seconds in (0, 1], got '2'"},
       {"# saved: [1, 2]", "run.replay:2: saved wants a JSON object of numbers"},
-      {"# saved: {\"Coins\": \"many\"}", "run.replay:2: saved wants a JSON object of numbers"},
+      {"# saved: {\"Coins\": \"many\"}", "run.replay:2: saved 'Coins' wants a number, got \"many\""},
+      {"# saved: {\"Coins\": 5, \"Bullets\": 4294967296}",
+       "run.replay:2: saved 'Bullets' wants a whole number from -2147483648 to 2147483647, got 4294967296"},
+      {"# saved: {\"AssistGameSpeed\": 1e300}",
+       "run.replay:2: saved 'AssistGameSpeed' wants a number a float holds"},
+      {"# saved: {\"\": 1}", "run.replay:2: saved has an empty key"},
+      {"# saved: {\"Coins\": 5", "run.replay:2: saved wants a JSON object of numbers"},
+      {"# screen: 960", "run.replay:2: screen wants WIDTHxHEIGHT, got '960'"},
+      {"# screen: 100x720", "run.replay:2: screen WIDTH wants a whole number from 320 to 7680, got '100'"},
+      {"# no-ads: yes", "run.replay:2: no-ads wants true or false, got 'yes'"},
+      {"# data-dir: /no/such/folder", "run.replay:2: data-dir wants a JSON list of folders"},
+      {"# data-dir: [\"/no/such/folder\"]", "run.replay:2: data-dir '/no/such/folder'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

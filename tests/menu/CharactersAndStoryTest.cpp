@@ -133,6 +133,33 @@ class StoryTest : public testing_support::WorldTest {
 };
 }  // namespace
 
+TEST(StoryPageTest, ABadPageNamesTheField) {
+  struct Case {
+    const char* page;
+    const char* error;
+  } cases[] = {
+      {R"(["a page"])", "expected a story page"},
+      {R"({"sceneLengthTime": 2})", "a story page needs a \"message\""},
+      {R"({"message": "hi", "length": 2})", "unknown key 'length'"},
+      {R"({"message": 5})", "message: "},
+      {R"({"message": "hi", "sceneLengthTime": "long"})", "sceneLengthTime: "},
+      {R"({"message": "hi", "sceneLengthTime": 1e39})", "sceneLengthTime: "},
+      {R"({"message": "hi", "sceneLengthTime": -1})", "sceneLengthTime: a page shows for 0 seconds or more, got -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    SceneData page;
+    std::string error;
+    EXPECT_FALSE(FieldCodec<SceneData>::Read(nlohmann::json::parse(c.page), page, error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  SceneData page;
+  std::string error;
+  EXPECT_TRUE(FieldCodec<SceneData>::Read(nlohmann::json::parse(R"({"message": "hi", "sceneLengthTime": 0})"), page,
+                                          error))
+      << error;
+}
+
 TEST_F(StoryTest, PagesShowTheirCaptionsInTurnThenTheStoryMovesOn) {
   comic->sceneDatas = {{"First page", 2, false, {}, nullptr}, {"Second page", 3, false, {}, nullptr}};
   Seconds(0.5f);

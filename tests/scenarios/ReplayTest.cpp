@@ -54,6 +54,18 @@ std::string CheckedPosition(const std::string& text, int frame) {
   return x + "," + y;
 }
 
+// Width and height of a PNG file, from its header.
+std::pair<int, int> PngSize(const fs::path& file) {
+  const std::string bytes = ReadAll(file);
+  if (bytes.size() < 24) return {0, 0};
+  auto word = [&](std::size_t at) {
+    int value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[i]);
+    return value;
+  };
+  return {word(16), word(20)};
+}
+
 // Level 1's shipped route, recorded headless once for every test here.
 class ReplayTest : public ::testing::Test {
  protected:
@@ -86,8 +98,8 @@ class ReplayTest : public ::testing::Test {
 TEST_F(ReplayTest, ARecordedRunReplaysToTheSameEnd) {
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
   EXPECT_EQ(text.rfind("# inkblade replay\n# version: ", 0), 0u) << text;
-  for (const char* setting :
-       {"\n# level: 1\n", "\n# seed: 1\n", "\n# fixed-dt: 0.0166667\n", "\n# saved: {}\n"})
+  for (const char* setting : {"\n# level: 1\n", "\n# seed: 1\n", "\n# fixed-dt: 0.0166667\n",
+                              "\n# screen: 1280x720\n", "\n# no-ads: false\n", "\n# saved: {}\n"})
     EXPECT_NE(text.find(setting), std::string::npos) << setting;
   EXPECT_NE(text.find("\n130 D Right down\n"), std::string::npos);
   EXPECT_NE(text.find("\n# check 1500 "), std::string::npos) << "every 60 frames up to the end";
@@ -174,6 +186,44 @@ TEST_F(ReplayTest, BadReplaysAndOptionsAreRefused) {
     auto run = RunGame(args, runDir, false);
     EXPECT_EQ(run.exitCode, 2) << c.message << "\n" << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.message << "\n" << run.output;
+  }
+}
+
+TEST_F(ReplayTest, TheScreenAndNoAdsOfARecordingPlayBackFromItsHeader) {
+  // A tablet's 4:3 screen with no ads, recorded; replayed with no flags, it plays on that screen without ads.
+  const fs::path runDir = dir / "screen-no-ads";
+  fs::create_directories(runDir / "record");
+  const fs::path file = runDir / "tablet.replay";
+  auto tablet =
+      RunGame({"--headless", "--seed", "1", "--level", "1", "--input", INKBLADE_SCENARIOS "/level1.input",
+               "--frames", "900", "--screen", "960x720", "--no-ads", "--record", file.string()},
+              runDir / "record");
+  ASSERT_EQ(tablet.exitCode, 0) << tablet.output;
+  const std::string recording = ReadAll(file);
+  for (const char* setting : {"\n# screen: 960x720\n", "\n# no-ads: true\n"})
+    EXPECT_NE(recording.find(setting), std::string::npos) << setting << "\n" << recording;
+
+  struct Case {
+    const char* name;
+    std::string replay;
+    bool adsOn;
+    std::pair<int, int> screen;
+  } cases[] = {
+      {"as recorded", recording, false, {960, 720}},
+      {"header lines taken out",
+       Replace(Replace(recording, "# screen: 960x720\n", ""), "# no-ads: true\n", ""),
+       true,
+       {1280, 720}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path shot = runDir / (std::string(c.name) + ".png");
+    auto run = Replay(c.name, c.replay, {"--frames", "900", "--screenshot-at", "899:" + shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.state["ads"]["on"], c.adsOn);
+    EXPECT_EQ(PngSize(shot), c.screen);
+    if (c.adsOn) continue;
+    EXPECT_EQ(run.state["game"], tablet.state["game"]) << "the same run, frame for frame";
   }
 }
 

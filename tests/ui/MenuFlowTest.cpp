@@ -2,6 +2,8 @@
 // video, countdown), the finish panel's scrolls and the loading text.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ads/AdsManager.h"
 #include "ads/VideoAdsNetwork.h"
 #include "core/GameManager.h"
@@ -205,24 +207,37 @@ TEST_F(MenuFlowTest, ARewardedVideoGivesLivesThatTheContinueDoesNotSpend) {
 }
 
 TEST_F(MenuFlowTest, ARestartShowsTheLoadingScreenAndAFailedLoadTakesItAway) {
+  auto& percent = scene().CreateObject("Percent", panels["Loading"]).AddComponent<UiText>();
+  percent.text = "0%";  // as the scene has it
+  menus->progressText = &percent;
   menus->Pause();
   menus->RestartGame();
   EXPECT_EQ(Time::timeScale(), 1) << "a scene change first sets the time going again";
   EXPECT_TRUE(Shown("Loading"));
   Frames(2);
   EXPECT_TRUE(Shown("Loading")) << "held while the load runs";
+  EXPECT_EQ(percent.text, MenuManager::kLoadingNoProgress) << "no progress reported, no 0%";
   SceneManager::ApplyPendingLoad();  // what the frame loop does first: this world has no such scene
   Frames(1);
   EXPECT_FALSE(Shown("Loading")) << "a load that failed leaves the level playable";
   EXPECT_TRUE(Log::Contains("could not be loaded"));
 }
 
-TEST(LoadingTextTest, ShowsNoneUntilTheLoadIsDone) {
-  EXPECT_EQ(MenuManager::LoadingText(0), "0%");
-  EXPECT_EQ(MenuManager::LoadingText(0.5f), "0%");
-  EXPECT_EQ(MenuManager::LoadingText(0.99f), "0%");
-  EXPECT_EQ(MenuManager::LoadingText(1), "100%");
-  EXPECT_EQ(MenuManager::LoadingText(1.2f), "100%");
+TEST(LoadingTextTest, ShowsTheProgressReportedAndNoNumberBeforeAny) {
+  const struct {
+    float progress;
+    std::string text;
+  } cases[] = {
+      {0, MenuManager::kLoadingNoProgress},
+      {-0.5f, MenuManager::kLoadingNoProgress},
+      {std::numeric_limits<float>::quiet_NaN(), MenuManager::kLoadingNoProgress},
+      {0.004f, "0%"},
+      {0.5f, "50%"},
+      {0.999f, "99%"},
+      {1, "100%"},
+      {1.2f, "100%"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MenuManager::LoadingText(c.progress), c.text) << c.progress;
 }
 
 // --- the level-finished panel ---------------------------------------------------------------------

@@ -185,15 +185,11 @@ std::optional<LaunchOptions> Application::ParseArgs(int argc, char** argv, std::
     } else if (a == "--screen") {
       auto v = need(i, a);
       if (!v) return std::nullopt;
-      auto x = v->find('x');
-      if (x == std::string::npos)
-        return error = "--screen wants WIDTHxHEIGHT, got '" + *v + "'", std::nullopt;
-      auto w = ParseWholeNumber("--screen WIDTH", std::string_view(*v).substr(0, x), 320, 7680, error);
-      if (!w) return std::nullopt;
-      auto h = ParseWholeNumber("--screen HEIGHT", std::string_view(*v).substr(x + 1), 240, 4320, error);
-      if (!h) return std::nullopt;
-      o.screenWidth = int(*w);
-      o.screenHeight = int(*h);
+      auto screen = ParseScreen(a, *v, error);
+      if (!screen) return std::nullopt;
+      o.screenWidth = screen->width;
+      o.screenHeight = screen->height;
+      o.screenGiven = true;
     } else if (a == "--check-levels") {
       o.checkLevels = true;
     } else if (a == "--dev") {

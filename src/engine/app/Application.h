@@ -16,6 +16,7 @@ struct LaunchOptions {
   bool headless = false;
   /// --screen WxH: the logical screen (and the window) in pixels.
   int screenWidth = 1280, screenHeight = 720;
+  bool screenGiven = false;  ///< --screen was on the command line (it then wins over a replay's header)
   std::optional<float> fixedDt;
   std::optional<unsigned long long> seed;
   int frames = -1;  ///< -1: until quit

@@ -59,6 +59,19 @@ std::optional<double> ParseNumber(std::string_view option, std::string_view text
   return std::nullopt;
 }
 
+std::optional<ScreenSize> ParseScreen(std::string_view option, std::string_view text, std::string& error) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) {
+    error = std::string(option) + " wants WIDTHxHEIGHT, got '" + std::string(text) + "'";
+    return std::nullopt;
+  }
+  auto w = ParseWholeNumber(std::string(option) + " WIDTH", text.substr(0, x), 320, 7680, error);
+  if (!w) return std::nullopt;
+  auto h = ParseWholeNumber(std::string(option) + " HEIGHT", text.substr(x + 1), 240, 4320, error);
+  if (!h) return std::nullopt;
+  return ScreenSize{int(*w), int(*h)};
+}
+
 bool IsReadableFile(std::string_view option, const fs::path& file, std::string& error) {
   std::error_code ec;
   auto status = fs::status(file, ec);

@@ -24,6 +24,12 @@ std::optional<unsigned long long> ParseSeed(std::string_view option, std::string
 std::optional<double> ParseNumber(std::string_view option, std::string_view text, double lo, double hi,
                                   std::string& error);
 
+/// A screen size "WIDTHxHEIGHT" in pixels, from 320x240 to 7680x4320.
+struct ScreenSize {
+  int width = 0, height = 0;
+};
+std::optional<ScreenSize> ParseScreen(std::string_view option, std::string_view text, std::string& error);
+
 /// An existing file (not a folder).
 bool IsReadableFile(std::string_view option, const std::filesystem::path& file, std::string& error);
 /// An existing folder.

@@ -1,0 +1,14 @@
+#pragma once
+// A push given to a ground enemy: its velocity becomes the force, and it moves by one frame of it at
+// once, so the push shows in the frame it is given even while a stun holds the enemy still after.
+#include "engine/base/Math.h"
+
+namespace engine {
+class SceneObject;
+}
+class Controller2D;
+
+/// Sets `velocity` to (x, y) and moves `body` by one frame of it: through its collision mover
+/// `controller` when it has one (so walls still stop it), else straight.
+void SetEnemyForce(engine::Vec3& velocity, Controller2D* controller, engine::SceneObject& body, float x,
+                   float y);
