@@ -92,6 +92,22 @@ void ExpectFits(SceneObject& root, const Rect& whole) {
   }
 }
 
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max.x - kSlack && b.min.x < a.max.x - kSlack && a.min.y < b.max.y - kSlack &&
+         b.min.y < a.max.y - kSlack;
+}
+
+// The house-ads banner along the bottom of the screen covers no button at or below `root`.
+void ExpectClearOfTheBanner(SceneObject& root, const Rect& banner) {
+  std::vector<SceneObject*> drawn;
+  Drawn(root, drawn);
+  for (SceneObject* piece : drawn) {
+    if (!piece->GetComponent<UiButton>()) continue;
+    EXPECT_FALSE(Overlap(piece->GetComponent<UiRect>()->ScreenRect(), banner))
+        << PathOf(*piece) << " lies under the ads banner";
+  }
+}
+
 }  // namespace
 
 TEST(MainMenuLayoutTest, EveryPanelFitsTheDesktopTabletAndPhoneScreens) {
@@ -117,6 +133,8 @@ TEST(MainMenuLayoutTest, EveryPanelFitsTheDesktopTabletAndPhoneScreens) {
     ASSERT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
     SceneObject* canvas = Find("Canvas");
     ASSERT_NE(canvas, nullptr);
+    SceneObject* banner = Find("HouseAd") ? Find("HouseAd")->FindChild("Banner") : nullptr;
+    ASSERT_NE(banner, nullptr);
     // A player some way in: level 1 passed with two of its scrolls, level 2 passed, level 3 next.
     GlobalValue::SetLevelHighest(3);
     GlobalValue::levelPlaying = 1;
@@ -136,6 +154,7 @@ TEST(MainMenuLayoutTest, EveryPanelFitsTheDesktopTabletAndPhoneScreens) {
       RunFrames(2);
       Picture(dir / (std::string(screen.name) + "-" + name + ".png"));
       ExpectFits(*shown, whole);
+      ExpectClearOfTheBanner(*shown, banner->GetComponent<UiRect>()->ScreenRect());
     }
     SceneManager::LoadNow("Story");
     RunFrames(90);

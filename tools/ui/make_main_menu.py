@@ -118,16 +118,17 @@ def slider_row(name, caption, y, down, up):
 
 
 def settings():
-    panel = modal("Settings", (640, 620), [
+    panel = modal("Settings", (640, 600), [
         label("Title", "SETTINGS", 48, rect((0, 1), (1, 1), (0, -48), (0, 64)), INK, bold=True),
         slider_row("Music", "Music", 180, "MusicDown", "MusicUp"),
         slider_row("Effects", "Effects", 110, "SoundDown", "SoundUp"),
         button("Sound", None, [call("TurnSound")], (-50, 36), (72, 60), icon="ui_icons:sound_on", first=True),
         button("MusicSwitch", None, [call("TurnMusic")], (50, 36), (72, 60), icon="ui_icons:music_on"),
-        button("FullScreen", "Full screen: off", [call("ToggleFullscreen", "Settings")], (0, -40), (360, 56)),
-        button("Rate", "Rate the game", [call("OpenStoreLink")], (0, -108), (360, 56)),
-        button("Reset", "Erase progress", [call("AskReset", argument=True)], (0, -176), (360, 56)),
-        button("Back", "Back", [call("OpenSettings", argument=False)], (0, -250), (240, 56), back=True),
+        button("FullScreen", "Full screen: off", [call("ToggleFullscreen", "Settings")], (0, -30), (360, 54)),
+        button("Rate", "Rate the game", [call("OpenStoreLink")], (0, -92), (360, 54)),
+        button("Reset", "Erase progress", [call("AskReset", argument=True)], (0, -154), (360, 54)),
+        # every Back sits clear of the house-ads banner along the bottom of the screen
+        button("Back", "Back", [call("OpenSettings", argument=False)], (0, -220), (240, 54), back=True),
     ])
     panel["components"].append({"type": "SettingsPanel", "musicSlider": "Settings/Card/Music/Slider",
                                 "soundSlider": "Settings/Card/Effects/Slider",
@@ -286,7 +287,7 @@ def characters():
         character_card(1, "Inkblade", "Characters/Inkblade", "player:idle_0", -170, True),
         character_card(2, "Sumi", "Characters/Sumi", "sumi:idle_0", 170, False),
         button("Back", "Back", [call("SetActive", "StartMenu", True), call("SetActive", "Characters", False)],
-               (0, -290), (240, 56), back=True),
+               (0, -225), (240, 56), back=True),
     ], active=False)
 
 
@@ -334,7 +335,7 @@ def level_map():
         button("Pre", None, [call("Pre", "WorldsChoose/Map")], (-430, 20), (72, 96), icon="ui_menu:arrow_left"),
         button("Next", None, [call("Next", "WorldsChoose/Map")], (430, 20), (72, 96), icon="ui_menu:arrow_right"),
         button("Back", "Back", [call("SetActive", "WorldsChoose/Worlds", True),
-                                call("SetActive", "WorldsChoose/Map", False)], (-340, -300), (200, 56), back=True),
+                                call("SetActive", "WorldsChoose/Map", False)], (-340, -210), (200, 56), back=True),
         obj("Fade", stretch(), image(color=[0, 0, 0, 1], raycastTarget=False),
             {"type": "UiGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}),
     ], active=False)
@@ -360,7 +361,7 @@ def worlds_choose():
             label("Title", "CHOOSE A WORLD", 48, at((0.5, 1), (0, -70), (900, 64)), WHITE, bold=True),
             world_button(1, "1  Ink Valley", -180),
             world_button(2, "2  Paper Peaks", 180),
-            button("Back", "Back", [call("OpenStartMenu")], (0, -260), (240, 56), back=True),
+            button("Back", "Back", [call("OpenStartMenu")], (0, -225), (240, 56), back=True),
         ]),
         level_map(),
     ], active=False)
