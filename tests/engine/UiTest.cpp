@@ -919,6 +919,16 @@ TEST(UiGeometryTest, NineSliceKeepsCornersAndShrinksThemWhenCramped) {
   ASSERT_EQ(cramped.size(), 6u);
   EXPECT_EQ(cramped[0].screen.max.x, 6);
   EXPECT_EQ(cramped[1].screen.min.x, 6);
+  // A scaled screen puts the frame between pixels: the pieces are cut on whole pixels and share their
+  // edges, so no seam shows between them.
+  std::vector<UiQuad> scaled;
+  UiGeometry::NineSlice({{150.4f, 630.6f}, {872.3f, 709.9f}}, {30, 30}, {10, 10, 10, 10}, 0.75f, scaled);
+  ASSERT_EQ(scaled.size(), 9u);
+  for (const UiQuad& q : scaled)
+    for (float edge : {q.screen.min.x, q.screen.min.y, q.screen.max.x, q.screen.max.y})
+      EXPECT_EQ(edge, std::round(edge));
+  for (int i : {0, 1, 3, 4, 6, 7}) EXPECT_EQ(scaled[i].screen.max.x, scaled[i + 1].screen.min.x);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(scaled[i].screen.max.y, scaled[i + 3].screen.min.y);
 }
 
 // --- text -----------------------------------------------------------------------------------------

@@ -93,8 +93,12 @@ void UiGeometry::NineSlice(const Rect& r, Vec2 pictureSize, const UiBorder& bord
     top *= k;
     bottom *= k;
   }
-  const float xs[4] = {r.min.x, r.min.x + left, r.max.x - right, r.max.x};
-  const float ys[4] = {r.min.y, r.min.y + top, r.max.y - bottom, r.max.y};
+  // Cut on whole pixels: pieces drawn from fractional edges are each rounded on their own and leave
+  // one-pixel seams between them on scaled screens.
+  const float xs[4] = {std::round(r.min.x), std::round(r.min.x + left), std::round(r.max.x - right),
+                       std::round(r.max.x)};
+  const float ys[4] = {std::round(r.min.y), std::round(r.min.y + top), std::round(r.max.y - bottom),
+                       std::round(r.max.y)};
   const float us[4] = {0, std::min(1.f, border.left / pictureSize.x),
                        std::max(0.f, 1 - border.right / pictureSize.x), 1};
   const float vs[4] = {0, std::min(1.f, border.top / pictureSize.y),
