@@ -550,6 +550,24 @@ TEST_F(PhysicsTriggerTest, EnterOnceStayEachStepExitOnceOnBothSides) {
   EXPECT_EQ(Count("Zone.Enter(Mover)"), 2);
 }
 
+TEST_F(PhysicsTriggerTest, TwoFarSleepersRestingTogetherHearNoStays) {
+  MoveMover({0.5f, 0});
+  Steps(2);
+  ASSERT_EQ(Count("Zone.Stay(Mover)"), 1);
+  World::Get().SetAsleep(*zone, true);
+  Steps(2);
+  EXPECT_EQ(Count("Zone.Stay(Mover)"), 3) << "one side awake: both still hear the stay";
+  World::Get().SetAsleep(*mover, true);
+  Steps(3);
+  EXPECT_EQ(Count("Zone.Stay(Mover)"), 3) << "both asleep: nothing each step";
+  EXPECT_EQ(Count("Mover.Stay(Zone)"), 3);
+  World::Get().SetAsleep(*zone, false);
+  Steps(1);
+  EXPECT_EQ(Count("Zone.Stay(Mover)"), 4) << "woken, the pair goes on without a new enter";
+  EXPECT_EQ(Count("Zone.Enter(Mover)"), 1);
+  World::Get().SetAsleep(*mover, false);
+}
+
 TEST_F(PhysicsTriggerTest, SteppingFromZoneToZoneExitsBeforeEntering) {
   Box("Next", {3, 0}, {2, 2}, 8, true).gameObject().AddComponent<ContactProbe>();
   MoveMover({0, 0});

@@ -7,7 +7,8 @@
 // idle enemies: things that wait for the player to come to them) are filed by their position when they
 // are enabled into columns kColumnWidth units wide. The components of sleepers whose column lies outside
 // the region sleep (World::SetAsleep): they stay enabled, keep their contacts, timed sequences and delayed
-// calls, but get no each-frame or end-of-frame step, so they cost nothing per frame. A column that enters
+// calls, but get no each-frame or end-of-frame step, and two sleepers resting against each other hear no
+// trigger stay each step (enters and exits still come), so they cost nothing per frame. A column that enters
 // the region wakes in that same frame, before the each-frame steps, so nothing is seen asleep.
 // Everything else keeps running wherever it is: moving platforms and whatever the level marks as always
 // on (no SleepsWhenFar, or SleepsWhenFar.alwaysOn). A frame's cost is the columns that cross the region's

@@ -43,6 +43,8 @@ class Component : public std::enable_shared_from_this<Component> {
   const ComponentType* type() const { return type_; }
 
   bool enabled() const { return enabled_; }
+  /// Left out of the each-frame steps by the activity rule for far objects (see Activity.h).
+  bool asleep() const { return asleep_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 

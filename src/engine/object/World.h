@@ -52,8 +52,8 @@ class World {
   // --- component lists (used by the lifecycle) ------------------------------------------------
   void OnComponentEnabled(Component& c);
   void OnComponentDisabled(Component& c);
-  /// An asleep component stays enabled (its sequences, calls and contacts go on) but is left out of the
-  /// each-frame and end-of-frame steps until woken. See ActivityGrid for who sleeps.
+  /// An asleep component stays enabled (its sequences, calls and contacts go on; a trigger pair of two
+  /// asleep colliders sends no stays) but is left out of the each-frame and end-of-frame steps until woken. See ActivityGrid for who sleeps.
   void SetAsleep(Component& c, bool asleep);
 
  private:

@@ -199,7 +199,8 @@ void PhysicsWorld::FindTriggerPairs() {
     } else {
       found[j].enteredA = pairs_[i].enteredA;
       found[j].enteredB = pairs_[i].enteredB;
-      triggerEvents_.push_back({TriggerPhase::Stay, found[j], j});
+      // Two far objects resting together hear nothing each step: far things cost nothing per frame.
+      if (!(found[j].a->asleep() && found[j].b->asleep())) triggerEvents_.push_back({TriggerPhase::Stay, found[j], j});
       ++j;
       ++i;
     }
