@@ -5,6 +5,8 @@
 //
 // `bench_busy_bench --frames-of NAME N` runs N frames of one level after its warm-up and nothing else,
 // inside MeasuredFrames, so a profiler can count that function alone (tools/bench does, with callgrind).
+// `bench_busy_bench --destroy-of NAME` loads one level, runs its warm-up and then destroys its scene
+// inside MeasuredDestroy, for the same kind of count of the teardown.
 // `bench_busy_bench --tree-of NAME` prints the shape of Box2D's broad-phase tree after the warm-up: every
 // query walks it, so a frame's cost grows with its height and with how much its nodes overlap (the
 // quality, Box2D's sum of node perimeters over the root's).
@@ -101,6 +103,10 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(1);
 
+__attribute__((noinline)) void MeasuredDestroy() {
+  engine::World::Get().ReplaceActiveScene(std::make_unique<engine::Scene>("Empty", -1));
+}
+
 // Loading is outside the timing; the timed part is the scene's destruction when the next one loads.
 void BM_DestroyBusyScene(benchmark::State& state) {
   const std::string name = kLevels[state.range(0)];
@@ -108,7 +114,7 @@ void BM_DestroyBusyScene(benchmark::State& state) {
     state.PauseTiming();
     if (!Play(name)) return state.SkipWithError("the busy level does not load");
     state.ResumeTiming();
-    engine::World::Get().ReplaceActiveScene(std::make_unique<engine::Scene>("Empty", -1));
+    MeasuredDestroy();
   }
   state.SetLabel(name);
 }
@@ -146,6 +152,14 @@ int main(int argc, char** argv) {
     const b2BroadPhase& tree = engine::Physics::Box2DWorld().GetContactManager().m_broadPhase;
     std::printf("%s: %d proxies, height %d, quality %.1f\n", argv[2], tree.GetProxyCount(), tree.GetTreeHeight(),
                 tree.GetTreeQuality());
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--destroy-of") == 0) {
+    if (!Play(argv[2])) return 1;
+    auto start = std::chrono::steady_clock::now();
+    MeasuredDestroy();
+    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    std::printf("%s: %.3f ms to destroy\n", argv[2], spent.count());
     return 0;
   }
   if (argc == 4 && std::strcmp(argv[1], "--frames-of") == 0) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -687,6 +688,33 @@ TEST_F(PhysicsTriggerTest, DisablingDeactivatingOrDestroyingEndsContacts) {
     Steps(2);
     EXPECT_TRUE(g_events.empty());
   }
+}
+
+// An unload ends the pairs of its colliders one by one, as each leaves: whoever is still active (a kept
+// object, a level object not yet gone) hears each exit once, and the kept pairs go on as before.
+TEST_F(PhysicsTriggerTest, UnloadingASceneEndsEachOfItsPairsOnce) {
+  DontDestroyOnLoad(zone->gameObject());
+  MoveMover({0, 0});
+  Box("Mover2", {0.5f, 0}, {1, 1}, 9).gameObject().AddComponent<ContactProbe>();
+  Box("Puddle", {10, 0}, {2, 2}, 8, true).gameObject().AddComponent<ContactProbe>();
+  BoxCollider2D& walker = Box("Walker", {10, 0}, {1, 1}, 9);
+  walker.gameObject().AddComponent<ContactProbe>();
+  DontDestroyOnLoad(walker.gameObject());
+  Box("Wader", {10.5f, 0}, {1, 1}, 9).gameObject().AddComponent<ContactProbe>();
+  Steps(2);
+  ASSERT_EQ(Count("Zone.Stay(Mover2)"), 1);
+  ASSERT_EQ(Count("Walker.Stay(Puddle)"), 1);
+  g_events.clear();
+  World::Get().ReplaceActiveScene(std::make_unique<Scene>("Next", 1));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Zone.Exit(Mover)", "Zone.Exit(Mover2)", "Walker.Exit(Puddle)",
+                                                "Wader.Exit(Puddle)"}));
+  g_events.clear();
+  Steps(2);
+  EXPECT_TRUE(g_events.empty());
+  Box("Newcomer", {0, 0}, {1, 1}, 9).gameObject().AddComponent<ContactProbe>();
+  Steps(2);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Zone.Enter(Newcomer)", "Newcomer.Enter(Zone)",
+                                                "Zone.Stay(Newcomer)", "Newcomer.Stay(Zone)"}));
 }
 
 TEST_F(PhysicsTest, TriggersSeeEveryKindOfCollider) {

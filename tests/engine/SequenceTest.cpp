@@ -2,6 +2,9 @@
 // stopping, deactivation and destruction.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/object/Object.h"
 #include "engine/object/TypeRegistry.h"
 #include "support/WorldFixture.h"
@@ -141,6 +144,38 @@ TEST_F(SequenceTest, ReactivationDoesNotRestartStoppedSequences) {
   int reached = s.stage;
   Frames(3);
   EXPECT_EQ(s.stage, reached);
+}
+
+TEST_F(SequenceTest, UnloadingASceneEndsOnlyItsOwnTimedWork) {
+  auto& kept = scene().CreateObject("kept").AddComponent<Sequencer>();
+  DontDestroyOnLoad(kept.gameObject());
+  std::vector<Ref<Sequencer>> level;
+  for (int i = 0; i < 3; ++i) level.push_back(&scene().CreateObject("level").AddComponent<Sequencer>());
+  for (Sequencer* s : {&kept, level[0].get(), level[1].get(), level[2].get()}) {
+    s->StartCoroutine(s->Frames());
+    s->InvokeRepeating("Tick", 0, 0.01f);
+  }
+  StepWorld();
+  ASSERT_EQ(World::Get().RunningSequenceCount(), 4u);
+  World::Get().ReplaceActiveScene(std::make_unique<Scene>("Next", 1));
+  for (const auto& s : level) EXPECT_FALSE(s);
+  EXPECT_EQ(World::Get().RunningSequenceCount(), 1u);
+  EXPECT_TRUE(kept.IsInvoking("Tick"));
+  int stage = kept.stage, repeats = kept.repeats;
+  StepWorld();
+  EXPECT_EQ(kept.stage, stage + 1);
+  EXPECT_GT(kept.repeats, repeats);
+
+  kept.StopAllCoroutines();
+  kept.CancelInvoke();
+  EXPECT_EQ(World::Get().RunningSequenceCount(), 0u);
+  EXPECT_FALSE(kept.IsInvoking("Tick"));
+  stage = kept.stage;
+  kept.StartCoroutine(kept.Frames());
+  kept.Invoke("Ping", 0);
+  StepWorld();
+  EXPECT_EQ(kept.stage, stage + 2) << "started after the stop: runs at once and at the next frame";
+  EXPECT_EQ(kept.calls, 1);
 }
 
 TEST_F(SequenceTest, SequenceMayStopItself) {

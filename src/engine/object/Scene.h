@@ -29,6 +29,8 @@ class Scene {
 
   /// Destroys every object at once (scene unload).
   void Clear();
+  /// True while Clear runs: what its objects leave as they go (physics, lists) may be batched.
+  bool clearing() const { return clearing_; }
 
  private:
   friend class World;

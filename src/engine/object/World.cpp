@@ -218,8 +218,7 @@ CoroutineHandle World::StartSequence(Component& owner, Task task) {
   if (!task.Valid()) return {};
   Task::Handle h = task.Release();
   unsigned long id = nextSequenceId_++;
-  owner.hadTimedWork_ = true;
-  sequences_.push_back({id, &owner, owner.weak_from_this(), h});
+  sequences_.push_back({id, &owner, owner.weak_from_this(), h, owner.sequenceEpoch_});
   Task::Step(h);  // runs to its first wait now
   if (h.done()) {
     for (auto& s : sequences_)
@@ -236,13 +235,19 @@ void World::StopSequence(CoroutineHandle handle) {
 }
 
 void World::StopSequences(Component& owner) {
-  if (!owner.hadTimedWork_) return;
-  for (auto& s : sequences_)
-    if (s.owner == &owner) s.aborted = true;
+  ++owner.sequenceEpoch_;
+}
+
+bool World::Running(const Sequence& s) {
+  return !s.aborted && !s.alive.expired() && s.owner->sequenceEpoch_ == s.epoch;
+}
+
+bool World::Pending(const DelayedCall& d) {
+  return !d.cancelled && !d.alive.expired() && d.owner->delayedCallEpoch_ == d.epoch;
 }
 
 size_t World::RunningSequenceCount() const {
-  return std::count_if(sequences_.begin(), sequences_.end(), [](const Sequence& s) { return !s.aborted; });
+  return std::count_if(sequences_.begin(), sequences_.end(), Running);
 }
 
 void World::SweepSequences() {
@@ -250,7 +255,7 @@ void World::SweepSequences() {
   // A sequence may stop itself while it runs; frames are freed only here, outside any resume.
   std::vector<Task::Handle> dead;
   std::erase_if(sequences_, [&](const Sequence& s) {
-    bool gone = s.aborted || s.alive.expired() || s.handle.done();
+    bool gone = !Running(s) || s.handle.done();
     if (gone) dead.push_back(s.handle);
     return gone;
   });
@@ -266,18 +271,23 @@ void World::AddDelayedCall(Component& owner, std::string operation, float delay,
   }
   owner.hadTimedWork_ = true;
   delayedCalls_.push_back({&owner, owner.weak_from_this(), std::move(operation),
-                           Time::time() + std::max(0.f, delay), std::max(rate, 0.0001f), repeating});
+                           Time::time() + std::max(0.f, delay), std::max(rate, 0.0001f), repeating,
+                           owner.delayedCallEpoch_});
 }
 
 void World::StopDelayedCalls(Component& owner, std::string_view operation) {
+  if (operation.empty()) {
+    ++owner.delayedCallEpoch_;
+    return;
+  }
   if (!owner.hadTimedWork_) return;
   for (auto& d : delayedCalls_)
-    if (d.owner == &owner && (operation.empty() || d.operation == operation)) d.cancelled = true;
+    if (d.owner == &owner && d.operation == operation) d.cancelled = true;
 }
 
 bool World::HasDelayedCall(const Component& owner, std::string_view operation) const {
   for (const auto& d : delayedCalls_)
-    if (!d.cancelled && d.owner == &owner && (operation.empty() || d.operation == operation)) return true;
+    if (d.owner == &owner && Pending(d) && (operation.empty() || d.operation == operation)) return true;
   return false;
 }
 
@@ -286,14 +296,14 @@ void World::ResumeSequences() {
   size_t count = sequences_.size();
   for (size_t i = 0; i < count; ++i) {
     // Index access: a resumed sequence may start others, which grows the list.
-    if (sequences_[i].aborted || sequences_[i].alive.expired()) continue;
+    if (!Running(sequences_[i])) continue;
     Task::Handle h = sequences_[i].handle;
     if (!Task::Step(h)) sequences_[i].aborted = true;
   }
   count = delayedCalls_.size();
   double now = Time::time();
   for (size_t i = 0; i < count; ++i) {
-    if (delayedCalls_[i].cancelled || delayedCalls_[i].alive.expired()) {
+    if (!Pending(delayedCalls_[i])) {
       delayedCalls_[i].cancelled = true;
       continue;
     }

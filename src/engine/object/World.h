@@ -64,6 +64,7 @@ class World {
     Component* owner;
     std::weak_ptr<Component> alive;
     Task::Handle handle;
+    unsigned epoch;  // the owner's sequenceEpoch_ when it started
     bool aborted = false;
   };
   struct DelayedCall {
@@ -73,12 +74,15 @@ class World {
     double due;
     float rate;
     bool repeating;
+    unsigned epoch;  // the owner's delayedCallEpoch_ when it was added
     bool cancelled = false;
   };
   struct DelayedDestroy {
     std::weak_ptr<SceneObject> object;
     double due;
   };
+  static bool Running(const Sequence& s);
+  static bool Pending(const DelayedCall& d);
   void SweepSequences();
   void DestroyNow(SceneObject& root);
   void AddToFrameLists(Component& c);

@@ -115,6 +115,7 @@ class Collider2D : public Component {
   Affine2 placed_{};  // local space to the body's frame when the fixtures were made
   int syncedLayer_ = 0;
   bool contactsStale_ = false;  // moved or changed since its trigger contacts were last found
+  int staleSlot_ = -1;          // where it lies in the physics' list of stale colliders, while stale
   bool inTriggerPair_ = false;  // one side of a current trigger pair
   mutable bool warned_ = false;
 };

@@ -254,6 +254,8 @@ void PhysicsWorld::DetachAll() {
   trackedSlot_.clear();
   bodyOf_.clear();
   pairs_.clear();
+  pairsBySecond_.clear();
+  pairsIndexed_ = false;
   for (Collider2D* c : staleColliders_) c->contactsStale_ = false;
   staleColliders_.clear();
   triggerEvents_.clear();

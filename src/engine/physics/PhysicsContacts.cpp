@@ -11,6 +11,7 @@
 // enter, stay and exit, so resting pairs hear of their stay without any query. Trigger fixtures are
 // Box2D sensors that the contact filter keeps out of Box2D's own contact list.
 #include <algorithm>
+#include <numeric>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -121,6 +122,7 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 void PhysicsWorld::MarkContactsStale(Collider2D& c) {
   if (c.contactsStale_) return;
   c.contactsStale_ = true;
+  c.staleSlot_ = int(staleColliders_.size());
   staleColliders_.push_back(&c);
 }
 
@@ -166,6 +168,7 @@ void PhysicsWorld::FindPairsOf(Collider2D& c, std::vector<TriggerPair>& found) {
 void PhysicsWorld::FindTriggerPairs() {
   // Only the pairs of stale colliders are sorted; the kept ones are in key order already, and the two
   // lists are merged. Sorting both together cost more than linear in the resting pairs.
+  DropEndedPairs();
   std::vector<TriggerPair>& fresh = freshPairs_;
   fresh.clear();
   for (Collider2D* c : staleColliders_) FindPairsOf(*c, fresh);
@@ -221,22 +224,59 @@ void PhysicsWorld::FindTriggerPairs() {
 PhysicsWorld::TriggerPair* PhysicsWorld::CurrentPair(const PairKey& key, size_t slot) {
   // Keys are unique: a pair still at the slot it was delivered from is the current one. Only a handler
   // that ends pairs moves the others, and then they are looked up.
-  if (slot < pairs_.size() && pairs_[slot].key == key) return &pairs_[slot];
+  if (slot < pairs_.size() && pairs_[slot].key == key) return pairs_[slot].ended ? nullptr : &pairs_[slot];
   auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
                              [](const TriggerPair& p, const PairKey& k) { return p.key < k; });
-  return it != pairs_.end() && it->key == key ? &*it : nullptr;
+  return it != pairs_.end() && it->key == key && !it->ended ? &*it : nullptr;
 }
 
+// Exits go out in key order: the pairs where the collider is the second (lower first serials), then
+// those where it is the first.
 void PhysicsWorld::EndTriggerPairsOf(Collider2D& c) {
   if (!c.inTriggerPair_) return;
   c.inTriggerPair_ = false;
   std::vector<TriggerPair> ended;
-  std::erase_if(pairs_, [&](const TriggerPair& p) {
-    bool mine = p.a == &c || p.b == &c;
-    if (mine) ended.push_back(p);
-    return mine;
-  });
+  if (!pairsIndexed_) {
+    std::erase_if(pairs_, [&](const TriggerPair& p) {
+      bool mine = p.a == &c || p.b == &c;
+      if (mine) ended.push_back(p);
+      return mine;
+    });
+  } else {
+    auto end = [&ended](TriggerPair& p) {
+      if (p.ended) return;
+      p.ended = true;
+      ended.push_back(p);
+    };
+    auto second = std::lower_bound(pairsBySecond_.begin(), pairsBySecond_.end(), c.serial_,
+                                   [this](size_t slot, uint64_t serial) { return pairs_[slot].key.second < serial; });
+    for (; second != pairsBySecond_.end() && pairs_[*second].key.second == c.serial_; ++second) end(pairs_[*second]);
+    auto first = std::lower_bound(pairs_.begin(), pairs_.end(), PairKey{c.serial_, 0},
+                                  [](const TriggerPair& p, const PairKey& k) { return p.key < k; });
+    for (; first != pairs_.end() && first->key.first == c.serial_; ++first) end(*first);
+  }
   for (const TriggerPair& p : ended) DeliverTrigger(TriggerPhase::Exit, p, 0);
+}
+
+// While a scene is torn down its colliders leave one after another; searching every pair for each of
+// them would cost the square of what the scene holds. The pairs are indexed once by their second
+// collider instead (the first ones are in order already), ended pairs are only marked, and the next
+// step drops them.
+void PhysicsWorld::IndexPairsBySecond() {
+  pairsBySecond_.resize(pairs_.size());
+  std::iota(pairsBySecond_.begin(), pairsBySecond_.end(), size_t(0));
+  std::sort(pairsBySecond_.begin(), pairsBySecond_.end(), [this](size_t x, size_t y) {
+    const PairKey &p = pairs_[x].key, &q = pairs_[y].key;
+    return std::pair(p.second, p.first) < std::pair(q.second, q.first);
+  });
+  pairsIndexed_ = true;
+}
+
+void PhysicsWorld::DropEndedPairs() {
+  if (!pairsIndexed_) return;
+  pairsIndexed_ = false;
+  pairsBySecond_.clear();
+  std::erase_if(pairs_, [](const TriggerPair& p) { return p.ended; });
 }
 
 // --- delivery -----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/object/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -96,6 +97,7 @@ void PhysicsWorld::Register(Collider2D& c) {
 
 void PhysicsWorld::Unregister(Collider2D& c) {
   if (!c.registered_) return;
+  if (Scene* scene = c.gameObject().scene(); scene && scene->clearing()) PrepareForTeardown();
   Detach(c);
   Untrack(c.gameObject(), &c, nullptr);
   Collider2D* last = colliders_.back();
@@ -104,11 +106,25 @@ void PhysicsWorld::Unregister(Collider2D& c) {
   colliders_.pop_back();
   c.registered_ = false;
   c.slot_ = -1;
-  if (c.contactsStale_) {
-    std::erase(staleColliders_, &c);
+  if (c.contactsStale_) {  // the list's order is part of no result: its pairs are sorted
+    Collider2D* lastStale = staleColliders_.back();
+    staleColliders_[c.staleSlot_] = lastStale;
+    lastStale->staleSlot_ = c.staleSlot_;
+    staleColliders_.pop_back();
     c.contactsStale_ = false;
+    c.staleSlot_ = -1;
   }
   EndTriggerPairsOf(c);  // runs game code: last, with the physics consistent again
+}
+
+// Once per scene teardown, at its first collider to leave.
+void PhysicsWorld::PrepareForTeardown() {
+  if (pairsIndexed_) return;
+  // Box2D searches its list of proxies moved since the last step for every proxy it destroys, and the
+  // moving things of a level fill that list: it is emptied first, by finding their new pairs now rather
+  // than at the next step (only Box2D's own contact list learns of them; contacts begin in a step).
+  const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+  IndexPairsBySecond();
 }
 
 void PhysicsWorld::Rebuild(Collider2D& c) {

@@ -108,6 +108,7 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
     Collider2D* b;
     std::weak_ptr<Component> aliveA, aliveB;
     bool enteredA = false, enteredB = false;  // a side hears of an exit only after hearing of the enter
+    bool ended = false;  // by a collider leaving during a scene's teardown; dropped at the next step
   };
   // Delivered in this order within a step, so a character stepping from one zone straight into the
   // next hears that it left the first before it hears that it entered the second.
@@ -160,6 +161,9 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   void FindPairsOf(Collider2D& c, std::vector<TriggerPair>& found);
   void Deliver();
   void EndTriggerPairsOf(Collider2D& c);
+  void PrepareForTeardown();
+  void IndexPairsBySecond();
+  void DropEndedPairs();
   TriggerPair* CurrentPair(const PairKey& key, size_t slot);
   void DeliverTrigger(TriggerPhase phase, const TriggerPair& pair, size_t slot);
   void DeliverCollision(const CollisionEvent& e);
@@ -181,6 +185,8 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   std::vector<std::pair<uint64_t, b2Body*>> reorderScratch_;  // curve key, body
 
   std::vector<TriggerPair> pairs_;           // sorted by key
+  std::vector<size_t> pairsBySecond_;        // during a teardown: slots of pairs_ by second serial, then first
+  bool pairsIndexed_ = false;                // pairsBySecond_ is current and pairs_ may hold ended pairs
   std::vector<TriggerPair> foundPairs_;      // scratch of FindTriggerPairs
   std::vector<TriggerPair> freshPairs_;      // scratch of FindTriggerPairs: those of stale colliders
   std::vector<Collider2D*> staleColliders_;  // each with contactsStale_ set
