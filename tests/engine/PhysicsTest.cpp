@@ -706,8 +706,8 @@ TEST_F(PhysicsTriggerTest, UnloadingASceneEndsEachOfItsPairsOnce) {
   ASSERT_EQ(Count("Walker.Stay(Puddle)"), 1);
   g_events.clear();
   World::Get().ReplaceActiveScene(std::make_unique<Scene>("Next", 1));
-  EXPECT_EQ(g_events, (std::vector<std::string>{"Zone.Exit(Mover)", "Zone.Exit(Mover2)", "Walker.Exit(Puddle)",
-                                                "Wader.Exit(Puddle)"}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Zone.Exit(Mover)", "Zone.Exit(Mover2)",
+                                                "Walker.Exit(Puddle)", "Wader.Exit(Puddle)"}));
   g_events.clear();
   Steps(2);
   EXPECT_TRUE(g_events.empty());

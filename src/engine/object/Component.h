@@ -91,7 +91,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool onEnableDelivered_ = false;
   bool destroyed_ = false;
   bool asleep_ = false;  // kept off the each-frame lists while enabled (World::SetAsleep)
-  bool hadTimedWork_ = false;  // ever started a delayed call: only then is cancelling one by name a search
+  // Ever started a delayed call: only then is cancelling one by name a search.
+  bool hadTimedWork_ = false;
   // Raised to stop all of the component's sequences (or delayed calls) at once: each one remembers the
   // value it started under, so stopping them costs the same however many the world runs.
   unsigned sequenceEpoch_ = 0;

@@ -203,7 +203,8 @@ void PhysicsWorld::FindTriggerPairs() {
       found[j].enteredA = pairs_[i].enteredA;
       found[j].enteredB = pairs_[i].enteredB;
       // Two far objects resting together hear nothing each step: far things cost nothing per frame.
-      if (!(found[j].a->asleep() && found[j].b->asleep())) triggerEvents_.push_back({TriggerPhase::Stay, found[j], j});
+      if (!(found[j].a->asleep() && found[j].b->asleep()))
+        triggerEvents_.push_back({TriggerPhase::Stay, found[j], j});
       ++j;
       ++i;
     }
@@ -230,32 +231,36 @@ PhysicsWorld::TriggerPair* PhysicsWorld::CurrentPair(const PairKey& key, size_t 
   return it != pairs_.end() && it->key == key && !it->ended ? &*it : nullptr;
 }
 
-// Exits go out in key order: the pairs where the collider is the second (lower first serials), then
-// those where it is the first.
 void PhysicsWorld::EndTriggerPairsOf(Collider2D& c) {
   if (!c.inTriggerPair_) return;
   c.inTriggerPair_ = false;
   std::vector<TriggerPair> ended;
-  if (!pairsIndexed_) {
+  if (pairsIndexed_)
+    MarkPairsOfEnded(c, ended);
+  else
     std::erase_if(pairs_, [&](const TriggerPair& p) {
       bool mine = p.a == &c || p.b == &c;
       if (mine) ended.push_back(p);
       return mine;
     });
-  } else {
-    auto end = [&ended](TriggerPair& p) {
-      if (p.ended) return;
-      p.ended = true;
-      ended.push_back(p);
-    };
-    auto second = std::lower_bound(pairsBySecond_.begin(), pairsBySecond_.end(), c.serial_,
-                                   [this](size_t slot, uint64_t serial) { return pairs_[slot].key.second < serial; });
-    for (; second != pairsBySecond_.end() && pairs_[*second].key.second == c.serial_; ++second) end(pairs_[*second]);
-    auto first = std::lower_bound(pairs_.begin(), pairs_.end(), PairKey{c.serial_, 0},
-                                  [](const TriggerPair& p, const PairKey& k) { return p.key < k; });
-    for (; first != pairs_.end() && first->key.first == c.serial_; ++first) end(*first);
-  }
   for (const TriggerPair& p : ended) DeliverTrigger(TriggerPhase::Exit, p, 0);
+}
+
+// In key order, as the search gives them: the pairs where the collider is the second (their first
+// serials are lower), then those where it is the first.
+void PhysicsWorld::MarkPairsOfEnded(Collider2D& c, std::vector<TriggerPair>& ended) {
+  auto end = [&ended](TriggerPair& p) {
+    if (p.ended) return;
+    p.ended = true;
+    ended.push_back(p);
+  };
+  auto bySecond = [this](size_t slot, uint64_t serial) { return pairs_[slot].key.second < serial; };
+  auto second = std::lower_bound(pairsBySecond_.begin(), pairsBySecond_.end(), c.serial_, bySecond);
+  for (; second != pairsBySecond_.end() && pairs_[*second].key.second == c.serial_; ++second)
+    end(pairs_[*second]);
+  auto byKey = [](const TriggerPair& p, const PairKey& k) { return p.key < k; };
+  auto first = std::lower_bound(pairs_.begin(), pairs_.end(), PairKey{c.serial_, 0}, byKey);
+  for (; first != pairs_.end() && first->key.first == c.serial_; ++first) end(*first);
 }
 
 // While a scene is torn down its colliders leave one after another; searching every pair for each of

@@ -161,6 +161,7 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   void FindPairsOf(Collider2D& c, std::vector<TriggerPair>& found);
   void Deliver();
   void EndTriggerPairsOf(Collider2D& c);
+  void MarkPairsOfEnded(Collider2D& c, std::vector<TriggerPair>& ended);
   void PrepareForTeardown();
   void IndexPairsBySecond();
   void DropEndedPairs();
@@ -181,14 +182,14 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   bool hasBounds_ = false;
   std::vector<PhysicsShape> shapeScratch_;
   std::vector<Move> moves_;
-  int proxiesSinceReorder_ = 0;  // made by newly registered colliders
+  int proxiesSinceReorder_ = 0;                               // made by newly registered colliders
   std::vector<std::pair<uint64_t, b2Body*>> reorderScratch_;  // curve key, body
 
-  std::vector<TriggerPair> pairs_;           // sorted by key
-  std::vector<size_t> pairsBySecond_;        // during a teardown: slots of pairs_ by second serial, then first
-  bool pairsIndexed_ = false;                // pairsBySecond_ is current and pairs_ may hold ended pairs
-  std::vector<TriggerPair> foundPairs_;      // scratch of FindTriggerPairs
-  std::vector<TriggerPair> freshPairs_;      // scratch of FindTriggerPairs: those of stale colliders
+  std::vector<TriggerPair> pairs_;       // sorted by key
+  std::vector<size_t> pairsBySecond_;    // during a teardown: slots of pairs_ by second serial, then first
+  bool pairsIndexed_ = false;            // pairsBySecond_ is current and pairs_ may hold ended pairs
+  std::vector<TriggerPair> foundPairs_;  // scratch of FindTriggerPairs
+  std::vector<TriggerPair> freshPairs_;  // scratch of FindTriggerPairs: those of stale colliders
   std::vector<Collider2D*> staleColliders_;  // each with contactsStale_ set
   std::vector<TriggerEvent> triggerEvents_;
   std::vector<TriggerEvent> deliveringTriggers_;
