@@ -83,7 +83,9 @@ void Block::KillEnemiesOnTop() {
 
 void Block::Spend(bool gaveTreasure) {
   if (blockTyle == BlockTyle::Rocky) {
-    if (spriteRenderer_ && imageBlockStatic) spriteRenderer_->sprite = imageBlockStatic;
+    if (!spriteRenderer_ || !imageBlockStatic) return;
+    if (anim_) anim_->SetEnabled(false);  // else its animation would draw the block's old look again
+    spriteRenderer_->sprite = imageBlockStatic;
     return;
   }
   if (!gaveTreasure) SoundManager::PlaySfx(soundDestroy, soundDestroyVolume);

@@ -9,7 +9,7 @@ from strip import Strip
 W, H = 76, 18
 TOP, FILL, TOP_L, TOP_R = 2, 10, 1, 3  # tile ids in ground.tsj (first gid 1)
 SURFACE = 3  # the walkable ground is at y = 3
-WALL_TOP = 10  # the wall the spring throws the player over
+WALL_TOP = 12  # the wall the spring throws the player over
 PIT_1 = range(45, 48)  # under the crumbling ledge
 PIT_2 = range(53, 59)  # under the bridge
 
@@ -37,11 +37,11 @@ def main():
     s.obj("TreasureBox", "Breakables/TreasureBox", 7, SURFACE)
     s.obj("StoneBlock", "Breakables/StoneBlock", 13, SURFACE + 2.6)
     s.obj("TreasureBlock", "Breakables/TreasureBlock", 18, SURFACE + 2.6)
-    s.obj("Spring", "Breakables/Spring", 25, SURFACE)
+    s.obj("Spring", "Breakables/Spring", 24, SURFACE, props={"Spring.pushUp": 30})
     s.obj("Checkpoint", "Level/Checkpoint", 40, SURFACE)
     s.obj("CrumblingLedge", "Breakables/CrumblingLedge", 46.5, SURFACE - 0.5)
     for i, x in enumerate(range(PIT_2.start, PIT_2.stop)):
-        s.obj("BridgePlank" + str(i + 1), "Breakables/BridgePlank", x + 0.5, SURFACE - 0.4)
+        s.obj("BridgePlank" + str(i + 1), "Breakables/BridgePlank", x + 0.5, SURFACE - 0.38)
     s.obj("InkPit1", "Hazards/KillZone", 46.5, 0)
     s.obj("InkPit2", "Hazards/KillZone", 54.5, 0)
     s.obj("InkPit3", "Hazards/KillZone", 57.5, 0)
