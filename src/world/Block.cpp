@@ -31,6 +31,11 @@ void Block::Declare(TypeBuilder<Block>& t) {
   t.Field("soundSpawnVolume", &Block::soundSpawnVolume).Min(0);
 }
 
+std::string Block::DataProblem() const {
+  if (Treasure.empty() || spawnPoint) return {};
+  return "Block.spawnPoint: a block with treasure needs a spawn point, the place over it where treasure appears";
+}
+
 void Block::Awake() {
   anim_ = gameObject().GetComponentInChildren<Animator>();
   spriteRenderer_ = gameObject().GetComponentInChildren<SpriteRenderer>();

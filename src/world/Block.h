@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/BlockMarker.h"
+#include "core/CheckedData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
@@ -15,7 +16,7 @@
 #include "player/DamageInterfaces.h"
 #include "player/PlayerContacts.h"
 
-class Block : public engine::Component, public IBlock, public IHeadBump, public ICanTakeDamage {
+class Block : public engine::Component, public IBlock, public IHeadBump, public ICanTakeDamage, public ICheckedData {
  public:
   enum class BlockTyle : int { Destroyable = 0, Rocky = 1 };
 
@@ -38,6 +39,8 @@ class Block : public engine::Component, public IBlock, public IHeadBump, public 
   void BoxHit() override;
   /// Attacks do not break a block: only bumps from below count.
   void TakeDamage(int, engine::Vec2, engine::SceneObject*, engine::Vec3) override {}
+  /// Treasure needs a place to appear.
+  std::string DataProblem() const override;
 
   void Awake() override;
   void Start() override;

@@ -20,6 +20,12 @@ void Bridge::Declare(TypeBuilder<Bridge>& t) {
   t.Op("RespawnPos", &Bridge::RespawnPos);
 }
 
+std::string Bridge::DataProblem() const {
+  if (!gameObject().GetComponent<Rigidbody2D>()) return "Bridge: needs a Rigidbody2D on its object to fall";
+  if (!gameObject().GetComponent<BoxCollider2D>()) return "Bridge: needs a BoxCollider2D on its object to be stood on";
+  return {};
+}
+
 void Bridge::Awake() {
   body_ = gameObject().GetComponent<Rigidbody2D>();
   box_ = gameObject().GetComponent<BoxCollider2D>();

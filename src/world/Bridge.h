@@ -2,6 +2,7 @@
 // A bridge plank that shakes when the player steps on it and drops `delayFalling` seconds later. It hangs
 // again `delayRespawn` seconds after the drop (`AfterTime`) or when the player continues after a death
 // (`PlayerDead`), so a continue before it never finds the way cut.
+#include "core/CheckedData.h"
 #include "core/GameState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
@@ -11,7 +12,7 @@
 #include "engine/render/Animator.h"
 #include "player/DamageInterfaces.h"
 
-class Bridge : public engine::Component, public IStandOnEvent, public IListener {
+class Bridge : public engine::Component, public IStandOnEvent, public IListener, public ICheckedData {
  public:
   enum class RespawnType : int { PlayerDead = 0, AfterTime = 1 };
 
@@ -29,6 +30,8 @@ class Bridge : public engine::Component, public IStandOnEvent, public IListener 
   bool isFalling() const { return falling_; }
 
   void IOnRespawn() override;
+  /// A plank falls by its body and stops holding the player by its box.
+  std::string DataProblem() const override;
 
   void Awake() override;
   void Start() override;

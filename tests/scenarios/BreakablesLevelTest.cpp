@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "support/RunGame.h"
@@ -61,4 +62,22 @@ TEST(BreakablesLevelTest, ARunReachesTheFlagWithEverythingBack) {
   EXPECT_EQ(state["items"]["coinsLeft"], 2) << "one coin from each block: the stone block's second bump gave none";
   EXPECT_FALSE(b["crumblingPlatforms"][0]["isGone"].get<bool>()) << "the ledge came back";
   for (const auto& plank : b["bridges"]) EXPECT_FALSE(plank["isFalling"].get<bool>()) << "the planks hang again";
+}
+
+TEST(BreakablesLevelTest, ASpringWithNoPushIsReportedByFileObjectAndField) {
+  auto dir = TempDir("breakables-weak-spring");
+  std::ifstream in(kFixture);
+  nlohmann::json level = nlohmann::json::parse(in);
+  level["tilesets"][0]["source"] = (std::filesystem::path(INKBLADE_ASSETS) / "tilesets/ground.tsj").string();
+  for (auto& o : level["layers"][1]["objects"])
+    if (o["name"] == "Spring") o["properties"] = {{{"name", "Spring.pushUp"}, {"type", "float"}, {"value", 0}}};
+  const auto map = (dir / "weak.tmj").string();
+  std::ofstream(map) << level.dump(1);
+
+  auto check = RunGame({"--check-levels", "--map", map}, dir, false);
+  EXPECT_NE(check.exitCode, 0);
+  EXPECT_NE(check.output.find("weak.tmj: object 'weak/Spring': Spring.pushUp: a spring needs an upward push"),
+            std::string::npos)
+      << check.output;
+  std::filesystem::remove_all(dir);
 }

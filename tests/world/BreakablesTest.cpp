@@ -2,6 +2,8 @@
 // step does, how often, and how long each piece takes to fall and come back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "HazardScene.h"
 #include "core/SoundManager.h"
 #include "engine/audio/AudioClip.h"
@@ -274,11 +276,47 @@ TEST_F(BreakablesTest, ASpringThrowsTheLandingPlayerUpKeepingItsRun) {
   EXPECT_EQ(p.numberOfJumpLeft, p.numberOfJumpMax) << "its jumps given back";
 }
 
-TEST_F(BreakablesTest, ASpringWithoutAPushIsReported) {
-  auto& spring = scene().CreateObject("Spring").AddComponent<Spring>();
-  EXPECT_EQ(spring.DataProblem(), "Spring.pushUp: a spring needs an upward push above 0, found 0.000000");
-  spring.pushUp = 10;
-  EXPECT_EQ(spring.DataProblem(), "");
+TEST_F(BreakablesTest, PiecesThatCannotWorkAreReportedByField) {
+  struct Case {
+    const char* name;
+    std::function<ICheckedData&(SceneObject&)> make;
+    std::string problem;  // empty: nothing to report
+  };
+  const Case cases[] = {
+      {"a spring with no push", [](SceneObject& o) -> ICheckedData& { return o.AddComponent<Spring>(); },
+       "Spring.pushUp: a spring needs an upward push above 0, found 0.000000"},
+      {"a spring that pushes",
+       [](SceneObject& o) -> ICheckedData& {
+         auto& s = o.AddComponent<Spring>();
+         s.pushUp = 10;
+         return s;
+       },
+       ""},
+      {"a block with treasure and nowhere to put it",
+       [this](SceneObject& o) -> ICheckedData& {
+         auto& b = o.AddComponent<Block>();
+         b.Treasure = {gem};
+         return b;
+       },
+       "Block.spawnPoint: a block with treasure needs a spawn point, the place over it where treasure appears"},
+      {"an empty block needs no spawn point", [](SceneObject& o) -> ICheckedData& { return o.AddComponent<Block>(); },
+       ""},
+      {"a plank with no body", [](SceneObject& o) -> ICheckedData& { return o.AddComponent<Bridge>(); },
+       "Bridge: needs a Rigidbody2D on its object to fall"},
+      {"a plank with no box",
+       [](SceneObject& o) -> ICheckedData& {
+         o.AddComponent<Rigidbody2D>();
+         return o.AddComponent<Bridge>();
+       },
+       "Bridge: needs a BoxCollider2D on its object to be stood on"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& o = scene().CreateObject("Piece");
+    EXPECT_EQ(c.make(o).DataProblem(), c.problem);
+    Destroy(o);
+    Frame(dt);
+  }
 }
 
 TEST_F(BreakablesTest, ABridgePlankShakesDropsAndHangsAgain) {
