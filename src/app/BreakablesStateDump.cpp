@@ -35,14 +35,17 @@ nlohmann::json Boxes() {
 nlohmann::json Ledges() {
   nlohmann::json out = nlohmann::json::array();
   for (const DestroyPlatform* ledge : engine::FindObjectsOfType<DestroyPlatform>())
-    out.push_back({{"position", Position(*ledge)}, {"isWorking", ledge->isWorking}, {"isGone", ledge->isGone()}});
+    out.push_back(
+        {{"position", Position(*ledge)}, {"isWorking", ledge->isWorking}, {"isGone", ledge->isGone()}});
   return out;
 }
 
 nlohmann::json Bridges() {
   nlohmann::json out = nlohmann::json::array();
   for (const Bridge* bridge : engine::FindObjectsOfType<Bridge>())
-    out.push_back({{"position", Position(*bridge)}, {"isWorking", bridge->isWorking}, {"isFalling", bridge->isFalling()}});
+    out.push_back({{"position", Position(*bridge)},
+                   {"isWorking", bridge->isWorking},
+                   {"isFalling", bridge->isFalling()}});
   return out;
 }
 

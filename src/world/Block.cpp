@@ -33,7 +33,8 @@ void Block::Declare(TypeBuilder<Block>& t) {
 
 std::string Block::DataProblem() const {
   if (Treasure.empty() || spawnPoint) return {};
-  return "Block.spawnPoint: a block with treasure needs a spawn point, the place over it where treasure appears";
+  return "Block.spawnPoint: a block with treasure needs a spawn point, the place over it where treasure "
+         "appears";
 }
 
 void Block::Awake() {
@@ -79,7 +80,8 @@ void Block::KillEnemiesOnTop() {
   const auto enemies = Layers::NameToLayer("Enemies");
   if (!enemies) return;
   const Vec3 at = SpawnAt();
-  for (const auto& hit : Physics::CircleCastAll(at.xy(), sizeDetectEnemies, {0, 0}, 0, LayerMask::Of(*enemies))) {
+  for (const auto& hit :
+       Physics::CircleCastAll(at.xy(), sizeDetectEnemies, {0, 0}, 0, LayerMask::Of(*enemies))) {
     if (!hit.object || hit.object->GetComponent<Block>()) continue;
     if (auto* target = hit.object->GetComponent<ICanTakeDamage>())
       target->TakeDamage(kCrushingDamage, {0, pushEnemyUp}, &gameObject(), {0, 0, 0});

@@ -16,13 +16,17 @@
 #include "player/DamageInterfaces.h"
 #include "player/PlayerContacts.h"
 
-class Block : public engine::Component, public IBlock, public IHeadBump, public ICanTakeDamage, public ICheckedData {
+class Block : public engine::Component,
+              public IBlock,
+              public IHeadBump,
+              public ICanTakeDamage,
+              public ICheckedData {
  public:
   enum class BlockTyle : int { Destroyable = 0, Rocky = 1 };
 
   BlockTyle blockTyle = BlockTyle::Destroyable;
-  int maxHit = 1;             ///< bumps it takes
-  float pushEnemyUp = 7;      ///< upward knock given to the enemies on top
+  int maxHit = 1;                   ///< bumps it takes
+  float pushEnemyUp = 7;            ///< upward knock given to the enemies on top
   float sizeDetectEnemies = 0.25f;  ///< radius of the enemies-on-top check, round `spawnPoint`
   const engine::ObjectTemplate* DestroyEffect = nullptr;
   std::vector<const engine::ObjectTemplate*> Treasure;  ///< one is picked at random per bump

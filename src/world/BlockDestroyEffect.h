@@ -14,7 +14,7 @@ class BlockDestroyEffect : public engine::Component {
   engine::Vec2 forceMax{3, 8};
   float torqueMin = 100;  ///< spin given, degrees a second, picked between min and max
   float torqueMax = 1000;
-  float timeToLive = 2;        ///< seconds before it starts to fade
+  float timeToLive = 2;  ///< seconds before it starts to fade
   engine::Color color = engine::Color::White();
   float alpha = 1;
   float delayToCollision = 0.1f;  ///< seconds it passes through everything

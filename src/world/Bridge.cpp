@@ -22,7 +22,8 @@ void Bridge::Declare(TypeBuilder<Bridge>& t) {
 
 std::string Bridge::DataProblem() const {
   if (!gameObject().GetComponent<Rigidbody2D>()) return "Bridge: needs a Rigidbody2D on its object to fall";
-  if (!gameObject().GetComponent<BoxCollider2D>()) return "Bridge: needs a BoxCollider2D on its object to be stood on";
+  if (!gameObject().GetComponent<BoxCollider2D>())
+    return "Bridge: needs a BoxCollider2D on its object to be stood on";
   return {};
 }
 

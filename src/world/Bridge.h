@@ -17,7 +17,7 @@ class Bridge : public engine::Component, public IStandOnEvent, public IListener,
   enum class RespawnType : int { PlayerDead = 0, AfterTime = 1 };
 
   RespawnType respawnType = RespawnType::PlayerDead;
-  float delayRespawn = 1;  ///< seconds from the drop to its return, with `AfterTime`
+  float delayRespawn = 1;     ///< seconds from the drop to its return, with `AfterTime`
   float delayFalling = 0.5f;  ///< seconds of shaking before the drop
   const engine::AudioClip* soundBridge = nullptr;
   bool isWorking = false;

@@ -12,9 +12,9 @@
 using namespace engine;
 
 namespace {
-[[maybe_unused]] const bool kBrokenTreasureTyleNames = DeclareEnum<BrokenTreasure::BlockTyle>(
-    {{"Destroyable", BrokenTreasure::BlockTyle::Destroyable},
-     {"ChangeSprite", BrokenTreasure::BlockTyle::ChangeSprite}});
+[[maybe_unused]] const bool kBrokenTreasureTyleNames =
+    DeclareEnum<BrokenTreasure::BlockTyle>({{"Destroyable", BrokenTreasure::BlockTyle::Destroyable},
+                                            {"ChangeSprite", BrokenTreasure::BlockTyle::ChangeSprite}});
 }  // namespace
 
 void BrokenTreasure::Declare(TypeBuilder<BrokenTreasure>& t) {

@@ -22,7 +22,8 @@ class BrokenTreasure : public engine::Component, public IHeadBump, public ICanTa
 
   /// The player's head bumped it: it breaks and the player's jump ends at it.
   void BoxHit() override;
-  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator, engine::Vec3 hitPoint) override;
+  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator,
+                  engine::Vec3 hitPoint) override;
   /// Breaks it as if the player had hit it.
   void DestroyAndGivePlayerProp();
 

@@ -8,6 +8,7 @@
 
 class DamageRelay : public engine::Component, public ICanTakeDamage {
  public:
-  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator, engine::Vec3 hitPoint) override;
+  void TakeDamage(int damage, engine::Vec2 force, engine::SceneObject* instigator,
+                  engine::Vec3 hitPoint) override;
   static void Declare(engine::TypeBuilder<DamageRelay>&) {}
 };

@@ -45,7 +45,8 @@ TEST(BreakablesLevelTest, BehindThePlayerTheLedgeAndTheBridgeAreDown) {
   ASSERT_EQ(b["treasureBoxes"].size(), 1u);
   EXPECT_TRUE(b["treasureBoxes"][0]["isWorked"].get<bool>()) << "the box was cut open";
   ASSERT_EQ(b["crumblingPlatforms"].size(), 1u);
-  EXPECT_TRUE(b["crumblingPlatforms"][0]["isGone"].get<bool>()) << "the ledge crumbled after the player crossed";
+  EXPECT_TRUE(b["crumblingPlatforms"][0]["isGone"].get<bool>())
+      << "the ledge crumbled after the player crossed";
   int falling = 0;
   for (const auto& plank : b["bridges"]) falling += plank["isFalling"].get<bool>() ? 1 : 0;
   EXPECT_EQ(falling, 6) << "every plank the player ran over dropped";
@@ -59,9 +60,11 @@ TEST(BreakablesLevelTest, ARunReachesTheFlagWithEverythingBack) {
   ASSERT_EQ(b["blocks"].size(), 2u);
   EXPECT_EQ(b["blocks"][0]["currentHitLeft"], 0) << "the stone block is spent";
   EXPECT_EQ(b["blocks"][1]["currentHitLeft"], 2) << "the treasure block was bumped once";
-  EXPECT_EQ(state["items"]["coinsLeft"], 2) << "one coin from each block: the stone block's second bump gave none";
+  EXPECT_EQ(state["items"]["coinsLeft"], 2)
+      << "one coin from each block: the stone block's second bump gave none";
   EXPECT_FALSE(b["crumblingPlatforms"][0]["isGone"].get<bool>()) << "the ledge came back";
-  for (const auto& plank : b["bridges"]) EXPECT_FALSE(plank["isFalling"].get<bool>()) << "the planks hang again";
+  for (const auto& plank : b["bridges"])
+    EXPECT_FALSE(plank["isFalling"].get<bool>()) << "the planks hang again";
 }
 
 TEST(BreakablesLevelTest, ASpringWithNoPushIsReportedByFileObjectAndField) {
@@ -70,7 +73,8 @@ TEST(BreakablesLevelTest, ASpringWithNoPushIsReportedByFileObjectAndField) {
   nlohmann::json level = nlohmann::json::parse(in);
   level["tilesets"][0]["source"] = (std::filesystem::path(INKBLADE_ASSETS) / "tilesets/ground.tsj").string();
   for (auto& o : level["layers"][1]["objects"])
-    if (o["name"] == "Spring") o["properties"] = {{{"name", "Spring.pushUp"}, {"type", "float"}, {"value", 0}}};
+    if (o["name"] == "Spring")
+      o["properties"] = {{{"name", "Spring.pushUp"}, {"type", "float"}, {"value", 0}}};
   const auto map = (dir / "weak.tmj").string();
   std::ofstream(map) << level.dump(1);
 

@@ -298,9 +298,10 @@ TEST_F(BreakablesTest, PiecesThatCannotWorkAreReportedByField) {
          b.Treasure = {gem};
          return b;
        },
-       "Block.spawnPoint: a block with treasure needs a spawn point, the place over it where treasure appears"},
-      {"an empty block needs no spawn point", [](SceneObject& o) -> ICheckedData& { return o.AddComponent<Block>(); },
-       ""},
+       "Block.spawnPoint: a block with treasure needs a spawn point, the place over it where treasure "
+       "appears"},
+      {"an empty block needs no spawn point",
+       [](SceneObject& o) -> ICheckedData& { return o.AddComponent<Block>(); }, ""},
       {"a plank with no body", [](SceneObject& o) -> ICheckedData& { return o.AddComponent<Bridge>(); },
        "Bridge: needs a Rigidbody2D on its object to fall"},
       {"a plank with no box",
