@@ -25,10 +25,23 @@ void PressureSwitchEvent::Declare(TypeBuilder<PressureSwitchEvent>& t) {
   t.Field("soundOff", &PressureSwitchEvent::soundOff);
 }
 
+namespace {
+bool Answers(const SceneObject& receiver, const std::string& operation) {
+  for (const auto& c : receiver.components())
+    if (TypeRegistry::For(*c).FindOperation(operation)) return true;
+  return false;
+}
+}  // namespace
+
 std::string PressureSwitchEvent::DataProblem() const {
   if (moveTarget && !target) return "PressureSwitchEvent.target: moveTarget is set but there is nothing to slide";
-  if (!targetObject && !moveTarget)
+  if (moveTarget) return {};
+  const SceneObject* receiver = targetObject.get();
+  if (!receiver)
     return "PressureSwitchEvent.targetObject: the switch drives nothing (no targetObject, and moveTarget is off)";
+  if (!Answers(*receiver, eventOnMessage) && !Answers(*receiver, eventOffMessage))
+    return "PressureSwitchEvent.targetObject: the switch drives nothing ('" + receiver->name + "' answers neither '" +
+           eventOnMessage + "' nor '" + eventOffMessage + "', and moveTarget is off)";
   return {};
 }
 

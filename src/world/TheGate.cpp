@@ -33,11 +33,10 @@ void TheGate::Declare(TypeBuilder<TheGate>& t) {
   t.Field("unlockMessage", &TheGate::unlockMessage);
 }
 
-void TheGate::Awake() {
-  if (SceneObject* part = gate.get()) oriGatePos = part->position();
-}
-
 void TheGate::Start() {
+  // Taken at the first frame, once the level has pointed the gate at its part; the part moves no
+  // sooner than a second after it.
+  if (SceneObject* part = gate.get()) oriGatePos = part->position();
   if (SpriteRenderer* light = statusDoorSr.get()) light->sprite = isLocked ? lockedSprite : openImage;
   ShowButton(false);
 }
@@ -93,13 +92,8 @@ Task TheGate::CheckLoop() {
   ShowButton(false);
   co_await WaitForSeconds(kOpenDelay);
   SoundManager::PlaySfx(soundOpen);
-  co_await Rise();
-}
-
-Task TheGate::Rise() {
-  SceneObject* part = gate.get();
   const Vec3 open{oriGatePos.x, oriGatePos.y + moveY, 0};
-  while ((part = gate.get())) {
+  while (SceneObject* part = gate.get()) {
     const Vec3 now = part->position();
     if (std::abs(now.x - open.x) < kArrivedWithin && std::abs(now.y - open.y) < kArrivedWithin) break;
     const Vec3 left{open.x - now.x, open.y - now.y, 0};

@@ -28,7 +28,7 @@ class TheGate : public engine::Component, public ICheckedData {
   FloatingTextParameter lockMessage{.message = "LOCKED"};
   FloatingTextParameter unlockMessage{.message = "UNLOCKED"};
 
-  engine::Vec3 oriGatePos;  ///< the gate part's position at creation
+  engine::Vec3 oriGatePos;  ///< the gate part's position at the first frame
   bool isOpen = false;      ///< risen all the way
 
   /// The lock check: false while locked and the player has no key (the locked sound and message come);
@@ -38,14 +38,12 @@ class TheGate : public engine::Component, public ICheckedData {
   std::string DataProblem() const override {
     return gate ? "" : "TheGate.gate: names no gate part, so nothing opens";
   }
-  void Awake() override;
   void Start() override;
   void OnEnable() override;
   static void Declare(engine::TypeBuilder<TheGate>& t);
 
  private:
   engine::Task CheckLoop();
-  engine::Task Rise();
   bool PlayerNear() const;
   void ShowButton(bool show);
   void ShowMessage(const FloatingTextParameter& message) const;

@@ -2,7 +2,9 @@
 """Writes tests/fixtures/levels/switches.tmj: a short level of the switches, gates and teleports on flat
 ground. The door key lies before a locked gate; a pressure switch in a notch of the floor sinks the wall
 after it while the player stands on it; a teleport takes the player past a wall too high to jump, to an
-exit placed on its own; then the finish flag. Coordinates are in tiles, y counted up from the bottom."""
+exit placed on its own; a dark room clears while the player walks through it, past bamboo cover to hide
+behind; then the finish flag. A spinning cross and a cross that blows turn hang over the way. Coordinates
+are in tiles, y counted up from the bottom."""
 from strip import Strip
 
 W, H = 60, 20
@@ -32,6 +34,12 @@ def main():
     exit_point = s.obj("TeleportExit", "Switches/TeleportExit", 40, FLOOR)
     teleport = s.obj("Teleport", "Switches/Teleport", 29, FLOOR)
     teleport["properties"] = [{"name": "Teleport.position2", "type": "object", "value": exit_point["id"]}]
+    # The rest stand out of the way of the walk: a cross spinning for good over the key, a cross that
+    # blows turn over the sunk wall, and past the exit a dark room with bamboo cover in it.
+    s.obj("Spinner", "Switches/Spinner", 8, FLOOR + 4)
+    s.obj("StepRotator", "Switches/StepRotator", 25, FLOOR + 3)
+    s.obj("DarkRoom", "Switches/DarkRoom", 47, FLOOR)
+    s.obj("HidingCover", "Switches/HidingCover", 45, FLOOR)
     s.obj("Finish", "Level/FinishFlag", W - 6, FLOOR, 1, 3)
     s.write("switches.tmj")
 
