@@ -13,6 +13,7 @@
 #include "world/HidingGroundZone.h"
 #include "world/PressureSwitchEvent.h"
 #include "world/RotateObjController.h"
+#include "world/SmartRotationObject.h"
 #include "world/Teleport.h"
 #include "world/TeleportPoint.h"
 #include "world/TheGate.h"
@@ -270,6 +271,30 @@ TEST_F(SwitchesTest, AStepRotatorTurnsOneStepAHitAndIgnoresHitsWhileTurning) {
   rotator.TakeDamage(10, {}, nullptr, {});
   RunFor(0.3f);
   EXPECT_NEAR(cross.localEulerAngles().z, 35 + 45, 1e-3f) << "a new step starts from the angle within a turn";
+}
+
+TEST_F(SwitchesTest, ASwingingObjectSwingsAwayFromItsFirstStrikerAndLaterHitsChangeNothing) {
+  auto& striker = scene().CreateObject("Striker");
+  striker.SetPosition({-2, 0, 0});
+  auto& o = scene().CreateObject("Cross");
+  auto& swing = o.AddComponent<SmartRotationObject>();
+  swing.startAction = SmartRotationObject::StartRotate::HitToRotate;
+  swing.angle = 30;
+  swing.speed = 60;  // a full swing of 60 degrees a second
+  Frame(dt);
+  RunFor(0.5f);
+  EXPECT_FLOAT_EQ(o.localEulerAngles().z, 0) << "it hangs still until hit";
+  swing.TakeDamage(10, {}, &striker, {});
+  RunFor(0.25f);
+  EXPECT_GT(o.localEulerAngles().z, 5) << "struck from the left, it swings toward +angle";
+  RunFor(0.25f);
+  EXPECT_NEAR(o.localEulerAngles().z, 30, 3) << "at the end of its first half swing";
+  striker.SetPosition({5, 0, 0});
+  swing.TakeDamage(10, {}, &striker, {});  // from the right, mid-swing
+  RunFor(1);
+  EXPECT_NEAR(o.localEulerAngles().z, -30, 3) << "the swing went on as it was: over to -angle";
+  RunFor(1);
+  EXPECT_NEAR(o.localEulerAngles().z, 30, 3);
 }
 
 TEST_F(SwitchesTest, HidingCoverShowsTheFirstBlowAndGoesWithTheLast) {

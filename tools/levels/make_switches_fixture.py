@@ -3,8 +3,8 @@
 ground. The door key lies before a locked gate; a pressure switch in a notch of the floor sinks the wall
 after it while the player stands on it; a teleport takes the player past a wall too high to jump, to an
 exit placed on its own; a dark room clears while the player walks through it, past bamboo cover to hide
-behind; then the finish flag. A spinning cross and a cross that blows turn hang over the way. Coordinates
-are in tiles, y counted up from the bottom."""
+behind; then the finish flag. A spinning cross, a cross that blows turn and one that blows set swinging
+hang over the way. Coordinates are in tiles, y counted up from the bottom."""
 from strip import Strip
 
 W, H = 60, 20
@@ -40,6 +40,7 @@ def main():
     s.obj("StepRotator", "Switches/StepRotator", 25, FLOOR + 3)
     s.obj("DarkRoom", "Switches/DarkRoom", 47, FLOOR)
     s.obj("HidingCover", "Switches/HidingCover", 45, FLOOR)
+    s.obj("SwingingCross", "Switches/SwingingCross", 51, FLOOR + 6)
     s.obj("Finish", "Level/FinishFlag", W - 6, FLOOR, 1, 3)
     s.write("switches.tmj")
 
