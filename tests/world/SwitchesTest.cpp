@@ -10,9 +10,11 @@
 #include "engine/object/Instance.h"
 #include "engine/physics/Collider2D.h"
 #include "world/DarkRoomTrigger.h"
+#include "world/FollowObject.h"
 #include "world/HidingGroundZone.h"
 #include "world/PressureSwitchEvent.h"
 #include "world/RotateObjController.h"
+#include "world/SetActiveObjInRange.h"
 #include "world/SmartRotationObject.h"
 #include "world/Teleport.h"
 #include "world/TeleportPoint.h"
@@ -340,6 +342,57 @@ TEST_F(SwitchesTest, ADarkRoomFadesWhileThePlayerIsInsideAndBackWhenItLeaves) {
     p.gameObject().SetPosition({-3, 0.5f, 0});
     StepFor(0.6f);
     EXPECT_FLOAT_EQ(shade.color.a, c.outside);
+  }
+}
+
+TEST_F(SwitchesTest, FarObjectsAreSwitchedOffInPlayAndKeepTheirStateAfterGameOver) {
+  Floor(-5, 60, 0);
+  auto& gm = StartRun();
+  Player& p = MakePlayer({0, 0.5f});
+  gm.Player = &p;
+  auto& group = scene().CreateObject("Group");
+  auto& near = scene().CreateObject("Near", &group);
+  near.SetPosition({5, 0, 0});
+  auto& far = scene().CreateObject("Far", &group);
+  far.SetPosition({40, 0, 0});
+  auto& inRange = group.AddComponent<SetActiveObjInRange>();
+  inRange.distanceActiveContainer = 20;
+  Frame(dt);
+  ASSERT_EQ(inRange.listGameObjects.size(), 2u) << "its own descendants, when no list is given";
+  inRange.IPlay();
+  RunFor(0.1f);
+  EXPECT_TRUE(near.activeSelf());
+  EXPECT_FALSE(far.activeSelf());
+  p.gameObject().SetPosition({35, 0.5f, 0});
+  RunFor(0.35f);
+  EXPECT_FALSE(near.activeSelf()) << "checked again within 0.3 s";
+  EXPECT_TRUE(far.activeSelf());
+  inRange.IGameOver();
+  p.gameObject().SetPosition({0, 0.5f, 0});
+  RunFor(1);
+  EXPECT_FALSE(near.activeSelf());
+  EXPECT_TRUE(far.activeSelf());
+}
+
+TEST_F(SwitchesTest, AFollowerKeepsToItsTargetOnTheAxesItFollows) {
+  struct Case {
+    bool followX, followY;
+    Vec3 expected;
+  };
+  for (const Case c : {Case{true, true, {11, 4, 2}}, Case{true, false, {11, -1, 2}}, Case{false, true, {7, 4, 2}},
+                       Case{false, false, {7, -1, 2}}}) {
+    SCOPED_TRACE(std::to_string(c.followX) + std::to_string(c.followY));
+    auto& target = scene().CreateObject("Target");
+    target.SetPosition({10, 3, 9});
+    auto& o = scene().CreateObject("Follower");
+    o.SetPosition({7, -1, 2});
+    auto& follower = o.AddComponent<FollowObject>();
+    follower.Init(&target);
+    follower.offset = {1, 1};
+    follower.followX = c.followX;
+    follower.followY = c.followY;
+    Frames(2, dt);
+    EXPECT_EQ(o.position(), c.expected) << "its depth stays";
   }
 }
 
