@@ -4,6 +4,7 @@
 // world point while the camera moves. How it goes away is the template's own (an AutoDisable).
 #include <string>
 
+#include "core/FloatingTextParameter.h"
 #include "core/GameMenus.h"
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
@@ -13,11 +14,6 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
-struct FloatingTextParameter {
-  std::string message = "MESSAGE";
-  engine::Vec2 localTextOffset{0, 1};
-  engine::Color textColor{1, 0.92156863f, 0.015686275f, 1};
-};
 
 /// Puts `rect` (a widget under the menus' canvas) over the world point `world` as the main camera sees it.
 void PlaceOverWorldPoint(engine::UiRect& rect, engine::Vec2 world);
