@@ -1,0 +1,140 @@
+// The small patrolling walker: how many blows kill it, its turns at walls and limits (held while it
+// shoots), and the push of a hit.
+#include "enemies/EnemyAI.h"
+#include "enemies/GroundEnemyScene.h"
+#include "player/Grenade.h"
+
+using namespace engine;
+using namespace enemy_test;
+
+namespace {
+class EnemyAITest : public GroundEnemyTest {
+ protected:
+  EnemyAI& MakeWalker(const std::function<void(EnemyAI&)>& configure = {}, Vec2 at = {}) {
+    auto& o = scene().CreateObject("Walker");
+    o.SetLayer(Layer("Enemies"));
+    o.SetPosition({at.x, at.y, 0});
+    auto& box = o.AddComponent<BoxCollider2D>();
+    box.SetSize({0.7f, 0.5f});
+    box.SetOffset({0, 0.25f});
+    o.AddComponent<Controller2D>().collisionMask = Mask("Ground");
+    auto& e = o.AddComponent<EnemyAI>();
+    if (configure) configure(e);
+    Frames(2);
+    return e;
+  }
+};
+
+enum class By { Blow, Grenade };
+struct KillCase {
+  const char* name;
+  HealthType type;
+  int maxHits;
+  float health;
+  By by;
+  int blows;       // blows of 20 given
+  int diesOnBlow;  // 0: survives them all
+};
+}  // namespace
+
+TEST_F(EnemyAITest, BlowsKillByItsHealthTypeAndAGrenadeAtOnce) {
+  const KillCase cases[] = {
+      {"three hits to kill", HealthType::HitToKill, 3, 100, By::Blow, 4, 3},
+      {"hits ignore the damage", HealthType::HitToKill, 2, 1, By::Blow, 2, 2},
+      {"health runs out on the third blow of 20", HealthType::HealthAmount, 1, 50, By::Blow, 4, 3},
+      {"a grenade ends three hits at once", HealthType::HitToKill, 3, 100, By::Grenade, 1, 1},
+      {"a grenade ends any health", HealthType::HealthAmount, 1, 1000, By::Grenade, 1, 1},
+      {"the immortal takes nothing", HealthType::Immortal, 1, 1, By::Grenade, 3, 0},
+  };
+  Ground(-40, 40);
+  float x = -30;
+  for (const KillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnemyAI& e = MakeWalker(
+        [&](EnemyAI& e) {
+          e.healthType = c.type;
+          e.maxHitToKill = c.maxHits;
+          e.health = c.health;
+          e.moveSpeed = 0;
+        },
+        {x += 10, 0});
+    auto& source = scene().CreateObject("Source");
+    if (c.by == By::Grenade) source.AddComponent<Grenade>().SetEnabled(false);
+    int diedOn = 0;
+    for (int blow = 1; blow <= c.blows; ++blow) {
+      e.TakeDamage(20, {}, &source, {});
+      if (e.isDead() && !diedOn) diedOn = blow;
+      Frames(30);  // past the push-back
+    }
+    EXPECT_EQ(diedOn, c.diesOnBlow);
+    if (c.diesOnBlow) EXPECT_FALSE(e.gameObject().GetComponent<BoxCollider2D>()->enabled());
+  }
+}
+
+TEST_F(EnemyAITest, AtAWallItStandsThenWalksBack) {
+  Ground();
+  Box({3, 1}, {1, 2}, "Ground");  // a wall whose left face is at x = 2.5
+  EnemyAI& e = MakeWalker([](EnemyAI& e) {
+    e.patrolLimitRight = 20;
+    e.waitingBeforeChangeDirection = 0.5f;
+  });
+  e.ChangeDirection();  // start walking right
+  ASSERT_EQ(e._direction.x, 1);
+  EXPECT_LT(e.gameObject().localScale().x, 0) << "turned by its horizontal scale";
+  const float stood = SecondsUntil([&] { return !e.allowMoving; }, 5);
+  EXPECT_LT(stood, 5.f) << "it reached the wall";
+  EXPECT_NEAR(X(e) + 0.35f, 2.5f, 0.05f);
+  const float waited = SecondsUntil([&] { return e._direction.x < 0; }, 3);
+  EXPECT_NEAR(waited, 0.5f, 2 * kFrame);
+  const float at = X(e);
+  Frames(30);
+  EXPECT_LT(X(e), at - 0.3f) << "walking left again";
+}
+
+TEST_F(EnemyAITest, ATurnDueWhileShootingWaitsForTheShot) {
+  Ground();
+  EnemyAI& e = MakeWalker([](EnemyAI& e) { e.waitingBeforeChangeDirection = 0.2f; });
+  e.isAttacking = true;
+  e.ChangeDirection();
+  EXPECT_EQ(e._direction.x, -1) << "not while the shot is under way";
+  Frames(int(0.2f / kFrame) + 2);
+  EXPECT_EQ(e._direction.x, -1) << "tried again, still shooting";
+  e.FinishShooting();
+  Frames(int(0.2f / kFrame) + 2);
+  EXPECT_EQ(e._direction.x, 1);
+  EXPECT_TRUE(e.allowMoving);
+}
+
+TEST_F(EnemyAITest, ItPatrolsBetweenItsLimits) {
+  Ground();
+  EnemyAI& e = MakeWalker([](EnemyAI& e) {
+    e.patrolLimitLeft = 2;
+    e.patrolLimitRight = 3;
+    e.waitingBeforeChangeDirection = 0.2f;
+  });
+  float lo = 0, hi = 0;
+  for (int i = 0; i * kFrame < 12; ++i) {
+    Frames(1);
+    lo = std::min(lo, X(e));
+    hi = std::max(hi, X(e));
+  }
+  EXPECT_NEAR(lo, -2, 0.15f);
+  EXPECT_NEAR(hi, 3, 0.15f);
+}
+
+TEST_F(EnemyAITest, AHitPushesItTheWayThePlayerFacesAndThenItWalksOn) {
+  Ground();
+  EnemyAI& e = MakeWalker([](EnemyAI& e) {
+    e.maxHitToKill = 3;
+    e.moveSpeed = 0;
+  });
+  auto& source = scene().CreateObject("Source");
+  const float x = X(e);
+  e.TakeDamage(10, {4, 0}, &source, {});
+  EXPECT_FALSE(e.isPlaying());
+  Frames(int(0.3f / kFrame));
+  EXPECT_GT(X(e), x + 0.5f) << "the player faces right: pushed right";
+  Frames(5);
+  EXPECT_TRUE(e.isPlaying());
+  EXPECT_EQ(e.currentHitLeft, 2);
+}
