@@ -1,0 +1,60 @@
+// The simple walkers' fixture level played headless: each beetle keeps to its ground, spits ink that
+// hurts the player, and is cut down on the way to the flag.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "support/RunGame.h"
+
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+namespace {
+const std::string kFixture = INKBLADE_FIXTURES "/levels/simple_enemies.tmj";
+const std::string kInput = INKBLADE_SCENARIOS "/simple_enemies.input";
+
+nlohmann::json Play(int frames, const std::string& name) {
+  auto dir = TempDir(name);
+  auto run = RunGame({"--headless", "--fixed-dt", "0.0166667", "--seed", "1", "--map", kFixture, "--frames",
+                      std::to_string(frames), "--input", kInput},
+                     dir);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  std::filesystem::remove_all(dir);
+  return run.state;
+}
+
+const nlohmann::json* Enemy(const nlohmann::json& state, const std::string& name) {
+  for (const auto& e : state["enemies"])
+    if (e["name"] == name) return &e;
+  return nullptr;
+}
+}  // namespace
+
+TEST(SimpleEnemiesLevelTest, TheFirstBeetleTurnsAtItsWallHurtsThePlayerAndIsBeaten) {
+  // Frame 400: the player stands past the low wall and has been hit by ink once; the beetle, hit once,
+  // walks on its ground between the wall (right face at x = 9) and the ditch (x = 20).
+  const auto mid = Play(400, "simple-enemies-mid");
+  EXPECT_EQ(mid["game"]["player"]["health"].get<int>(), 80) << "one blob of ink landed";
+  const auto* beetle = Enemy(mid, "Beetle");
+  ASSERT_NE(beetle, nullptr);
+  EXPECT_EQ((*beetle)["kind"], "EnemyAI");
+  EXPECT_EQ((*beetle)["hitsLeft"].get<int>(), 1) << "the first blow landed";
+  EXPECT_GT((*beetle)["position"][0].get<float>(), 9.f);
+  EXPECT_NEAR((*beetle)["position"][1].get<float>(), 3, 0.05f) << "on the floor";
+
+  const auto later = Play(640, "simple-enemies-later");
+  EXPECT_EQ(Enemy(later, "Beetle"), nullptr) << "the second blow killed it and its body fell away";
+  const auto* onBlock = Enemy(later, "BlockBeetle");
+  ASSERT_NE(onBlock, nullptr);
+  EXPECT_NEAR((*onBlock)["position"][1].get<float>(), 5, 0.05f) << "it never walks off its block";
+  EXPECT_GT((*onBlock)["position"][0].get<float>(), 28.f);
+  EXPECT_LT((*onBlock)["position"][0].get<float>(), 35.f);
+}
+
+TEST(SimpleEnemiesLevelTest, ARunThroughTheLevelBeatsBothBeetlesAndReachesTheFlag) {
+  const auto end = Play(1200, "simple-enemies-end");
+  EXPECT_EQ(end["game"]["state"], "Finish");
+  EXPECT_EQ(end["game"]["player"]["health"].get<int>(), 40) << "each beetle's ink landed";
+  EXPECT_TRUE(end["enemies"].empty()) << "both beetles were beaten";
+}
