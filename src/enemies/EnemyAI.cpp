@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "player/Player.h"
 #include "player/Projectile.h"
+#include "player/TemplateKinds.h"
 
 using namespace engine;
 
@@ -78,8 +79,17 @@ void EnemyAI::Start() {
   _patrolLimitLeft = x - patrolLimitLeft;
   _patrolLimitRight = x + patrolLimitRight;
   if (animBase) speedId_ = animBase->ParameterId("speed", AnimatorController::ParameterType::Float);
-  if (isUseProjectile && (!projectile || !PointSpawn))
-    Log::Error("EnemyAI on '" + o.Path() + "': isUseProjectile needs a projectile and its PointSpawn");
+  if (std::string problem = DataProblem(); !problem.empty()) Log::Error("EnemyAI on '" + o.Path() + "': " + problem);
+}
+
+std::string EnemyAI::DataProblem() const {
+  const bool looks = isUseProjectile || moveFastWhenDetectPlayer;
+  return FirstProblem({
+      KindProblem<Projectile>("projectile", projectile, "Projectile"),
+      isUseProjectile && !projectile ? "field 'projectile': isUseProjectile is on but no projectile is given" : "",
+      isUseProjectile && !PointSpawn ? "field 'PointSpawn': isUseProjectile is on but no muzzle is given" : "",
+      looks && detectLayer.value == 0 ? "field 'detectLayer': the look-ahead line sees no layer" : "",
+  });
 }
 
 void EnemyAI::Update() {

@@ -4,6 +4,7 @@
 // by falling out, blowing up or lying down. Birds, snails and other simple monsters build on it.
 //
 // Its damage and death are in EnemyAIHealth.cpp.
+#include "core/CheckedData.h"
 #include "enemies/EnemyTypes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Layers.h"
@@ -18,7 +19,7 @@
 
 enum class HealthType : int { HitToKill = 0, HealthAmount = 1, Immortal = 2 };
 
-class EnemyAI : public engine::Component, public ICanTakeDamage {
+class EnemyAI : public engine::Component, public ICanTakeDamage, public ICheckedData {
  public:
   using Clip = const engine::AudioClip*;
   using Template = const engine::ObjectTemplate*;
@@ -81,6 +82,8 @@ class EnemyAI : public engine::Component, public ICanTakeDamage {
   void DestroyObject();
   void AnimShoot();  ///< animation event: the shot leaves the muzzle
   bool isDetectPlayerAHead() const;
+  /// A shooter needs its projectile, its muzzle and a look-ahead that sees something.
+  std::string DataProblem() const override;
 
   static void Declare(engine::TypeBuilder<EnemyAI>& t);
 

@@ -138,3 +138,28 @@ TEST_F(EnemyAITest, AHitPushesItTheWayThePlayerFacesAndThenItWalksOn) {
   EXPECT_TRUE(e.isPlaying());
   EXPECT_EQ(e.currentHitLeft, 2);
 }
+
+TEST_F(EnemyAITest, AShooterWithoutItsPartsIsReportedByField) {
+  const ObjectTemplate* notABullet = Effect("Spark");  // made in code: it has no resource path
+  struct Case {
+    const char* name;
+    std::function<void(EnemyAI&)> configure;
+    const char* problem;  // "" when sound
+  };
+  const Case cases[] = {
+      {"a walker that never shoots needs nothing", [](EnemyAI&) {}, ""},
+      {"no projectile", [](EnemyAI& e) { e.isUseProjectile = true; },
+       "field 'projectile': isUseProjectile is on but no projectile is given"},
+      {"a projectile that is no bullet", [&](EnemyAI& e) { e.projectile = notABullet; },
+       "field 'projectile': template '' has no Projectile"},
+      {"a look-ahead that sees nothing", [](EnemyAI& e) { e.moveFastWhenDetectPlayer = true; },
+       "field 'detectLayer': the look-ahead line sees no layer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& o = scene().CreateObject("Walker");
+    auto& e = o.AddComponent<EnemyAI>();
+    c.configure(e);
+    EXPECT_EQ(e.DataProblem(), c.problem);
+  }
+}

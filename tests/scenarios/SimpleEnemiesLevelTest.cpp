@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "support/RunGame.h"
@@ -57,4 +58,25 @@ TEST(SimpleEnemiesLevelTest, ARunThroughTheLevelBeatsBothBeetlesAndReachesTheFla
   EXPECT_EQ(end["game"]["state"], "Finish");
   EXPECT_EQ(end["game"]["player"]["health"].get<int>(), 40) << "each beetle's ink landed";
   EXPECT_TRUE(end["enemies"].empty()) << "both beetles were beaten";
+}
+
+TEST(SimpleEnemiesLevelTest, ABeetleSpittingSomethingThatIsNoProjectileIsReported) {
+  auto dir = TempDir("beetle-bad-ink");
+  std::ifstream in(kFixture);
+  nlohmann::json level = nlohmann::json::parse(in);
+  level["tilesets"][0]["source"] = (std::filesystem::path(INKBLADE_ASSETS) / "tilesets/ground.tsj").string();
+  for (auto& o : level["layers"][1]["objects"])
+    if (o["name"] == "Beetle")
+      o["properties"].push_back({{"name", "EnemyAI.projectile"}, {"type", "string"}, {"value", "Effects/EnemyHit"}});
+  const auto map = (dir / "bad-ink.tmj").string();
+  std::ofstream(map) << level.dump(1);
+
+  auto check = RunGame({"--check-levels", "--map", map}, dir, false);
+  EXPECT_NE(check.exitCode, 0);
+  EXPECT_NE(check.output.find("bad-ink.tmj: object 'bad-ink/Beetle': field 'projectile': template 'Effects/EnemyHit' "
+                              "has no Projectile"),
+            std::string::npos)
+      << check.output;
+  EXPECT_EQ(check.output.find("BlockBeetle"), std::string::npos) << "the other beetle is sound";
+  std::filesystem::remove_all(dir);
 }
