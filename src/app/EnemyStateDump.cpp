@@ -47,7 +47,7 @@ nlohmann::json GroundedState(const EnemyGrounded& e) {
 }
 
 nlohmann::json WalkerState(const EnemyAI& e) {
-  return {{"name", e.gameObject().name},       {"kind", "EnemyAI"},
+  return {{"name", e.gameObject().name},       {"kind", e.type() ? e.type()->name : "EnemyAI"},
           {"position", Where(e.gameObject())}, {"active", e.gameObject().activeInHierarchy()},
           {"health", e.currentHealth},         {"hitsLeft", e.currentHitLeft},
           {"isDead", e.isDead()},              {"isSocking", e.isSocking()},

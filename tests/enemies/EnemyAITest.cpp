@@ -1,6 +1,7 @@
 // The small patrolling walker: how many blows kill it, its turns at walls and limits (held while it
-// shoots), and the push of a hit.
+// shoots), the push of a hit, and the snail's shell.
 #include "enemies/EnemyAI.h"
+#include "enemies/MonsterSnail.h"
 #include "enemies/GroundEnemyScene.h"
 #include "player/Grenade.h"
 
@@ -10,7 +11,8 @@ using namespace enemy_test;
 namespace {
 class EnemyAITest : public GroundEnemyTest {
  protected:
-  EnemyAI& MakeWalker(const std::function<void(EnemyAI&)>& configure = {}, Vec2 at = {}) {
+  template <class Kind = EnemyAI>
+  Kind& MakeWalker(const std::type_identity_t<std::function<void(Kind&)>>& configure = {}, Vec2 at = {}) {
     auto& o = scene().CreateObject("Walker");
     o.SetLayer(Layer("Enemies"));
     o.SetPosition({at.x, at.y, 0});
@@ -18,7 +20,7 @@ class EnemyAITest : public GroundEnemyTest {
     box.SetSize({0.7f, 0.5f});
     box.SetOffset({0, 0.25f});
     o.AddComponent<Controller2D>().collisionMask = Mask("Ground");
-    auto& e = o.AddComponent<EnemyAI>();
+    auto& e = o.AddComponent<Kind>();
     if (configure) configure(e);
     Frames(2);
     return e;
@@ -161,5 +163,45 @@ TEST_F(EnemyAITest, AShooterWithoutItsPartsIsReportedByField) {
     auto& e = o.AddComponent<EnemyAI>();
     c.configure(e);
     EXPECT_EQ(e.DataProblem(), c.problem);
+  }
+}
+
+TEST_F(EnemyAITest, TheSnailHidesWithOneHitLeftAndComesOutWhole) {
+  struct Case {
+    const char* name;
+    int blows;       // blows given one second apart
+    float thenWait;  // seconds left alone after them
+    bool dead, shelled;
+    int hitsLeft;
+  };
+  const Case cases[] = {
+      {"one blow: still out", 1, 0, false, false, 2},
+      {"the second blow shells it", 2, 0, false, true, 1},
+      {"a third blow in the shell kills it", 3, 0, true, true, 0},
+      {"shelled, it is still in a moment before its time", 2, 1.5f, false, true, 1},
+      {"left alone it comes out with all three hits", 2, 2.2f, false, false, 3},
+  };
+  Ground(-40, 40);
+  float x = -30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MonsterSnail& snail = MakeWalker<MonsterSnail>(
+        [](MonsterSnail& s) {
+          s.healthType = HealthType::HealthAmount;  // a snail always counts hits
+          s.maxHitToKill = 3;
+          s.timeBackToAlive = 3;
+          s.moveSpeed = 0;
+        },
+        {x += 10, 0});
+    EXPECT_EQ(snail.healthType, HealthType::HitToKill);
+    auto& source = scene().CreateObject("Source");
+    for (int i = 0; i < c.blows; ++i) {
+      snail.TakeDamage(1000, {}, &source, {});
+      Frames(60);
+    }
+    Frames(int(c.thenWait / kFrame));
+    EXPECT_EQ(snail.isDead(), c.dead);
+    if (!c.dead) EXPECT_EQ(snail.isSocking(), c.shelled);
+    EXPECT_EQ(snail.currentHitLeft, c.hitsLeft);
   }
 }

@@ -1,5 +1,5 @@
-// The simple walkers' fixture level played headless: each beetle keeps to its ground, spits ink that
-// hurts the player, and is cut down on the way to the flag.
+// The simple walkers' fixture level played headless: each beetle keeps to its ground and spits ink that
+// hurts the player, the snail stings and hides in its shell, and each is cut down on the way to the flag.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,11 +53,21 @@ TEST(SimpleEnemiesLevelTest, TheFirstBeetleTurnsAtItsWallHurtsThePlayerAndIsBeat
   EXPECT_LT((*onBlock)["position"][0].get<float>(), 35.f);
 }
 
-TEST(SimpleEnemiesLevelTest, ARunThroughTheLevelBeatsBothBeetlesAndReachesTheFlag) {
-  const auto end = Play(1200, "simple-enemies-end");
+TEST(SimpleEnemiesLevelTest, TheSnailStingsThenHidesInItsShellWhereTheLastBlowFindsIt) {
+  const auto shelled = Play(1385, "simple-enemies-shelled");
+  EXPECT_EQ(shelled["game"]["player"]["health"].get<int>(), 20) << "the snail stung the player waiting for it";
+  const auto* snail = Enemy(shelled, "Snail");
+  ASSERT_NE(snail, nullptr);
+  EXPECT_EQ((*snail)["kind"], "MonsterSnail");
+  EXPECT_TRUE((*snail)["isSocking"].get<bool>()) << "two blows sent it into its shell";
+  EXPECT_EQ((*snail)["hitsLeft"].get<int>(), 1);
+}
+
+TEST(SimpleEnemiesLevelTest, ARunThroughTheLevelBeatsEveryEnemyAndReachesTheFlag) {
+  const auto end = Play(1600, "simple-enemies-end");
   EXPECT_EQ(end["game"]["state"], "Finish");
-  EXPECT_EQ(end["game"]["player"]["health"].get<int>(), 40) << "each beetle's ink landed";
-  EXPECT_TRUE(end["enemies"].empty()) << "both beetles were beaten";
+  EXPECT_EQ(end["game"]["player"]["health"].get<int>(), 20);
+  EXPECT_TRUE(end["enemies"].empty()) << "both beetles and the snail were beaten";
 }
 
 TEST(SimpleEnemiesLevelTest, ABeetleSpittingSomethingThatIsNoProjectileIsReported) {

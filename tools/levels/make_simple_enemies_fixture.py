@@ -4,8 +4,8 @@
     python3 tools/levels/make_simple_enemies_fixture.py
 
 From the start: an ink beetle patrolling between a low wall and the edge of a ditch (it turns at both and
-spits ink at the player ahead of it), a second beetle patrolling a raised block it never walks off, and the
-flag.
+spits ink at the player ahead of it), a second beetle patrolling a raised block it never walks off, a snail
+that hides in its shell when hurt and stings what touches it, and the flag.
 """
 
 import os
@@ -49,6 +49,7 @@ def main():
     obj("Beetle", "Enemies/Beetle", 14.5, FLOOR, props={"EnemyAI.patrolLimitLeft": 8, "EnemyAI.patrolLimitRight": 8})
     obj("BlockBeetle", "Enemies/Beetle", 31.5, FLOOR + 2,
         props={"EnemyAI.patrolLimitLeft": 6, "EnemyAI.patrolLimitRight": 6})
+    obj("Snail", "Enemies/Snail", 40.5, FLOOR)
     obj("Finish", "Level/FinishFlag", 44.5, FLOOR, 1, 3)
 
     m.write("simple_enemies.tmj")
