@@ -4,6 +4,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyGrounded.h"
+#include "enemies/SimpleFlyingEnemy.h"
 #include "engine/app/StateDump.h"
 #include "engine/object/Object.h"
 
@@ -55,12 +56,20 @@ nlohmann::json WalkerState(const EnemyAI& e) {
           {"direction", e._direction.x}};
 }
 
+nlohmann::json FlierState(const SimpleFlyingEnemy& e) {
+  return {{"name", e.gameObject().name},       {"kind", "SimpleFlyingEnemy"},
+          {"position", Where(e.gameObject())}, {"active", e.gameObject().activeInHierarchy()},
+          {"health", e.currentHealth},         {"isDead", e.isDead()},
+          {"isMovingRight", e.isMovingRight},  {"isStop", e.isStop}};
+}
+
 [[maybe_unused]] const bool kRegistered = [] {
   engine::StateDump::AddProvider("enemies", [] {
     nlohmann::json out = nlohmann::json::array();
     for (Enemy* e : engine::FindObjectsOfType<Enemy>(true)) out.push_back(EnemyState(*e));
     for (EnemyGrounded* e : engine::FindObjectsOfType<EnemyGrounded>(true)) out.push_back(GroundedState(*e));
     for (EnemyAI* e : engine::FindObjectsOfType<EnemyAI>(true)) out.push_back(WalkerState(*e));
+    for (SimpleFlyingEnemy* e : engine::FindObjectsOfType<SimpleFlyingEnemy>(true)) out.push_back(FlierState(*e));
     return out;
   });
   return true;

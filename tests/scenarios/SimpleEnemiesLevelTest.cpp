@@ -1,5 +1,6 @@
 // The simple walkers' fixture level played headless: each beetle keeps to its ground and spits ink that
-// hurts the player, the snail stings and hides in its shell, and each is cut down on the way to the flag.
+// hurts the player, the snail stings and hides in its shell, the moth flits and stings, and each is cut
+// down on the way to the flag.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,11 +64,25 @@ TEST(SimpleEnemiesLevelTest, TheSnailStingsThenHidesInItsShellWhereTheLastBlowFi
   EXPECT_EQ((*snail)["hitsLeft"].get<int>(), 1);
 }
 
+TEST(SimpleEnemiesLevelTest, TheMothFlitsWithinItsStretchAndStings) {
+  const auto stung = Play(1560, "simple-enemies-moth");
+  EXPECT_EQ(stung["game"]["player"]["health"].get<int>(), 10) << "the moth stung the player waiting for it";
+  const auto* moth = Enemy(stung, "Moth");
+  ASSERT_NE(moth, nullptr);
+  EXPECT_EQ((*moth)["kind"], "SimpleFlyingEnemy");
+  EXPECT_EQ((*moth)["health"].get<int>(), 40) << "not yet hit";
+  const float x = (*moth)["position"][0].get<float>(), y = (*moth)["position"][1].get<float>();
+  EXPECT_GE(x, 43 - 1.5f - 0.05f);
+  EXPECT_LE(x, 43 + 1.5f + 0.05f);
+  EXPECT_GE(y, 3.6f - 0.4f - 0.05f) << "it bobs about where it was placed";
+  EXPECT_LE(y, 3.6f + 0.4f + 0.05f);
+}
+
 TEST(SimpleEnemiesLevelTest, ARunThroughTheLevelBeatsEveryEnemyAndReachesTheFlag) {
-  const auto end = Play(1600, "simple-enemies-end");
+  const auto end = Play(1800, "simple-enemies-end");
   EXPECT_EQ(end["game"]["state"], "Finish");
-  EXPECT_EQ(end["game"]["player"]["health"].get<int>(), 20);
-  EXPECT_TRUE(end["enemies"].empty()) << "both beetles and the snail were beaten";
+  EXPECT_EQ(end["game"]["player"]["health"].get<int>(), 10);
+  EXPECT_TRUE(end["enemies"].empty()) << "the beetles, the snail and the moth were beaten";
 }
 
 TEST(SimpleEnemiesLevelTest, ABeetleSpittingSomethingThatIsNoProjectileIsReported) {

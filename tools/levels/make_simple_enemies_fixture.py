@@ -5,7 +5,8 @@
 
 From the start: an ink beetle patrolling between a low wall and the edge of a ditch (it turns at both and
 spits ink at the player ahead of it), a second beetle patrolling a raised block it never walks off, a snail
-that hides in its shell when hurt and stings what touches it, and the flag.
+that hides in its shell when hurt and stings what touches it, an ink moth flitting over the ground before the
+flag, and the flag.
 """
 
 import os
@@ -50,6 +51,7 @@ def main():
     obj("BlockBeetle", "Enemies/Beetle", 31.5, FLOOR + 2,
         props={"EnemyAI.patrolLimitLeft": 6, "EnemyAI.patrolLimitRight": 6})
     obj("Snail", "Enemies/Snail", 40.5, FLOOR)
+    obj("Moth", "Enemies/Moth", 43, FLOOR + 0.6)
     obj("Finish", "Level/FinishFlag", 44.5, FLOOR, 1, 3)
 
     m.write("simple_enemies.tmj")
