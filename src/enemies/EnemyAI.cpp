@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
+#include "enemies/EnemyForce.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/object/FieldCodec.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr float kSmoothingGrounded = 0.1f, kSmoothingAirborne = 0.2f;  // seconds
 constexpr float kLookAheadHeight = 0.5f;                               // units above the feet
 constexpr float kShotLasts = 1;                                        // seconds
-constexpr float kFallOutGravity = 35;                                  // units/s²
 
 bool PlayerFreezesTime() {
   GameManager* game = GameManager::Instance.get();
@@ -208,9 +208,7 @@ void EnemyAI::MoveBody() {
 }
 
 void EnemyAI::FallOut() {
-  const float dt = Time::deltaTime();
-  velocity.y -= kFallOutGravity * dt;
-  gameObject().Translate(velocity * dt);
+  FallOutStep(velocity, gameObject());
 }
 
 void EnemyAI::SetForce(float x, float y) {

@@ -5,6 +5,7 @@
 
 #include "core/SoundManager.h"
 #include "enemies/EnemyCompanions.h"
+#include "enemies/EnemyForce.h"
 #include "enemies/HealthBarEnemyNew.h"
 #include "engine/base/Layers.h"
 #include "engine/base/Time.h"
@@ -19,7 +20,6 @@ using namespace engine;
 namespace {
 constexpr float kBobTurnWithin = 0.1f;  // units from the bob's target where it heads the other way
 constexpr float kFallOutJump = 8;       // units/s
-constexpr float kFallOutGravity = 35;   // units/s²
 constexpr float kRemoveAfter = 1;       // seconds
 
 bool Hiding(const Player& player) {
@@ -84,10 +84,7 @@ void SimpleFlyingEnemy::Bob(float dt) {
 }
 
 void SimpleFlyingEnemy::LateUpdate() {
-  if (!isDead_ || dieBehavior != DIEBEHAVIOR::FALLOUT) return;
-  const float dt = Time::deltaTime();
-  velocity_.y -= kFallOutGravity * dt;
-  gameObject().Translate(velocity_ * dt);
+  if (isDead_ && dieBehavior == DIEBEHAVIOR::FALLOUT) FallOutStep(velocity_, gameObject());
 }
 
 void SimpleFlyingEnemy::OnTriggerStay2D(Collider2D& other) {
