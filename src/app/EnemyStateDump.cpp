@@ -2,7 +2,9 @@
 #include <nlohmann/json.hpp>
 
 #include "enemies/Enemy.h"
+#include "enemies/EnemyAI.h"
 #include "enemies/EnemyGrounded.h"
+#include "enemies/SimpleFlyingEnemy.h"
 #include "engine/app/StateDump.h"
 #include "engine/object/Object.h"
 
@@ -45,11 +47,29 @@ nlohmann::json GroundedState(const EnemyGrounded& e) {
           {"spawned", e.activeSpawnedObj.size()}};
 }
 
+nlohmann::json WalkerState(const EnemyAI& e) {
+  return {{"name", e.gameObject().name},       {"kind", e.type() ? e.type()->name : "EnemyAI"},
+          {"position", Where(e.gameObject())}, {"active", e.gameObject().activeInHierarchy()},
+          {"health", e.currentHealth},         {"hitsLeft", e.currentHitLeft},
+          {"isDead", e.isDead()},              {"isSocking", e.isSocking()},
+          {"isAttacking", e.isAttacking},      {"isWaiting", !e.allowMoving},
+          {"direction", e._direction.x}};
+}
+
+nlohmann::json FlierState(const SimpleFlyingEnemy& e) {
+  return {{"name", e.gameObject().name},       {"kind", "SimpleFlyingEnemy"},
+          {"position", Where(e.gameObject())}, {"active", e.gameObject().activeInHierarchy()},
+          {"health", e.currentHealth},         {"isDead", e.isDead()},
+          {"isMovingRight", e.isMovingRight},  {"isStop", e.isStop}};
+}
+
 [[maybe_unused]] const bool kRegistered = [] {
   engine::StateDump::AddProvider("enemies", [] {
     nlohmann::json out = nlohmann::json::array();
     for (Enemy* e : engine::FindObjectsOfType<Enemy>(true)) out.push_back(EnemyState(*e));
     for (EnemyGrounded* e : engine::FindObjectsOfType<EnemyGrounded>(true)) out.push_back(GroundedState(*e));
+    for (EnemyAI* e : engine::FindObjectsOfType<EnemyAI>(true)) out.push_back(WalkerState(*e));
+    for (SimpleFlyingEnemy* e : engine::FindObjectsOfType<SimpleFlyingEnemy>(true)) out.push_back(FlierState(*e));
     return out;
   });
   return true;

@@ -13,3 +13,10 @@ void SetEnemyForce(engine::Vec3& velocity, Controller2D* controller, engine::Sce
   else
     body.Translate(step);
 }
+
+void FallOutStep(engine::Vec3& velocity, engine::SceneObject& body) {
+  constexpr float kFallOutGravity = 35;  // units/s²
+  const float dt = engine::Time::deltaTime();
+  velocity.y -= kFallOutGravity * dt;
+  body.Translate(velocity * dt);
+}

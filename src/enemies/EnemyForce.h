@@ -12,3 +12,7 @@ class Controller2D;
 /// `controller` when it has one (so walls still stop it), else straight.
 void SetEnemyForce(engine::Vec3& velocity, Controller2D* controller, engine::SceneObject& body, float x,
                    float y);
+
+/// One frame of a dead enemy dropping out of the level: `velocity` falls under 35 units/s² and `body`
+/// moves by it straight, through anything.
+void FallOutStep(engine::Vec3& velocity, engine::SceneObject& body);

@@ -15,7 +15,6 @@
 using namespace engine;
 
 namespace {
-constexpr float kFallOutGravity = 35;
 constexpr float kSmoothingGrounded = 0.1f, kSmoothingAirborne = 0.2f;  // seconds
 constexpr float kWaitAboveHiddenPlayer = 5;                            // units
 
@@ -204,9 +203,7 @@ void EnemyGrounded::LateUpdate() {
 }
 
 void EnemyGrounded::FallOut() {
-  const float dt = Time::deltaTime();
-  velocity.y -= kFallOutGravity * dt;
-  gameObject().Translate(velocity * dt);
+  FallOutStep(velocity, gameObject());
 }
 
 void EnemyGrounded::MoveToward(Vec3 point, float speed) {
