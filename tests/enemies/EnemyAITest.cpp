@@ -69,7 +69,9 @@ TEST_F(EnemyAITest, BlowsKillByItsHealthTypeAndAGrenadeAtOnce) {
       Frames(30);  // past the push-back
     }
     EXPECT_EQ(diedOn, c.diesOnBlow);
-    if (c.diesOnBlow) EXPECT_FALSE(e.gameObject().GetComponent<BoxCollider2D>()->enabled());
+    if (c.diesOnBlow) {
+      EXPECT_FALSE(e.gameObject().GetComponent<BoxCollider2D>()->enabled());
+    }
   }
 }
 
@@ -201,7 +203,9 @@ TEST_F(EnemyAITest, TheSnailHidesWithOneHitLeftAndComesOutWhole) {
     }
     Frames(int(c.thenWait / kFrame));
     EXPECT_EQ(snail.isDead(), c.dead);
-    if (!c.dead) EXPECT_EQ(snail.isSocking(), c.shelled);
+    if (!c.dead) {
+      EXPECT_EQ(snail.isSocking(), c.shelled);
+    }
     EXPECT_EQ(snail.currentHitLeft, c.hitsLeft);
   }
 }
