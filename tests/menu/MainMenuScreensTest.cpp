@@ -22,6 +22,7 @@
 #include "engine/ui/UiText.h"
 #include "player/Player.h"
 #include "support/RunGame.h"
+#include "support/ScreenRects.h"
 
 using namespace engine;
 
@@ -54,12 +55,9 @@ const std::pair<const char*, const char*> kPanels[] = {
     {"StartMenu", nullptr}, {"Characters", nullptr}, {"WorldsChoose", "Worlds"}, {"WorldsChoose", "Map"},
     {"Shop", nullptr},      {"Settings", nullptr},   {"AskReset", nullptr},      {"Help", nullptr},
     {"NotEnoughCoins", "Panel"}, {"Loading", nullptr}};
-constexpr float kSlack = 1;
-
-bool Inside(const Rect& inner, const Rect& outer) {
-  return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
-         inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
-}
+constexpr float kSlack = testing_support::kLayoutSlack;
+using testing_support::Inside;
+using testing_support::Overlap;
 std::string PathOf(const SceneObject& o) {
   return o.parent() && o.parent()->name != "Canvas" ? PathOf(*o.parent()) + "/" + o.name : o.name;
 }
@@ -90,11 +88,6 @@ void ExpectFits(SceneObject& root, const Rect& whole) {
           << PathOf(*piece) << ": \"" << label->text << "\" is wider than its box";
     }
   }
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.min.x < b.max.x - kSlack && b.min.x < a.max.x - kSlack && a.min.y < b.max.y - kSlack &&
-         b.min.y < a.max.y - kSlack;
 }
 
 // The house-ads banner along the bottom of the screen covers no button at or below `root`.

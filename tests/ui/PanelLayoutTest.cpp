@@ -26,6 +26,7 @@
 #include "input/CoolDownButton.h"
 #include "input/OnScreenButton.h"
 #include "support/RunGame.h"
+#include "support/ScreenRects.h"
 #include "ui/MenuManager.h"
 
 using namespace engine;
@@ -49,16 +50,9 @@ const Screen kScreens[] = {
     {"desktop-16x9", 1280, 720}, {"tablet-4x3", 960, 720}, {"phone-19.5x9", 1560, 720}};
 const char* const kPanels[] = {"GUI",        "StartMenu", "Pause",          "SaveMe",   "GameOver",
                                "GameFinish", "Loading",   "NotEnoughCoins", "Dialogue", "Tutorial"};
-constexpr float kSlack = 1;  // a pixel of rounding
-
-bool Inside(const Rect& inner, const Rect& outer) {
-  return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
-         inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
-}
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.min.x < b.max.x - kSlack && b.min.x < a.max.x - kSlack && a.min.y < b.max.y - kSlack &&
-         b.min.y < a.max.y - kSlack;
-}
+constexpr float kSlack = testing_support::kLayoutSlack;
+using testing_support::Inside;
+using testing_support::Overlap;
 std::string Show(const Rect& r) {
   char text[96];
   std::snprintf(text, sizeof text, "(%.0f,%.0f)-(%.0f,%.0f)", r.min.x, r.min.y, r.max.x, r.max.y);

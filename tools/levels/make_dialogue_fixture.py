@@ -16,28 +16,14 @@ import strip  # noqa: E402
 
 W, H, T = 64, 14, 32
 FLOOR = 3  # world y of the floor's top
-GROUND_TOP, GROUND_FILL, WALL_TOP, WALL = 2, 10, 17, 18  # tileset ids + 1
 
 
 def main():
     m = strip.Strip(W, H, T)
-    put = m.put
+    m.walled_floor(FLOOR)
+    obj = m.obj
 
-    for x in range(W):
-        for y in range(FLOOR):
-            put(x, y, GROUND_TOP if y == FLOOR - 1 else GROUND_FILL)
-    for x in (0, W - 1):  # the level's ends
-        for y in range(FLOOR, H):
-            put(x, y, WALL)
-
-    py = m.py
-    objects, obj = m.objects, m.obj
-
-    obj("StartPoint", "", 2.5, FLOOR, props={"tag": "StartPoint"})
-    objects[0]["y"] = py(FLOOR)
-    obj("CameraBounds", "Level/CameraBounds", W / 2, 0, W, H,
-        {"LevelCameraBounds.limitLeft": 0, "LevelCameraBounds.limitRight": W, "LevelCameraBounds.limitDown": 0,
-         "LevelCameraBounds.limitUp": H})
+    m.start_and_camera(2.5, FLOOR)
     obj("Opening", "Dialogue/ConversationZone", 3.5, FLOOR, 2, 4,
         props={"DialogUITrigger.dialogueFile": "level1", "DialogUITrigger.conversation": "opening"})
     obj("Elder", "Dialogue/TalkingCharacter", 12.5, FLOOR, props=

@@ -15,28 +15,16 @@ import strip  # noqa: E402
 
 W, H, T = 124, 14, 32
 FLOOR = 3  # world y of the floor's top
-GROUND_TOP, GROUND_FILL, WALL = 2, 10, 18  # tileset ids + 1
 ARENAS = [("Archer", "Enemies/Archer", 16), ("Thrower", "Enemies/BombThrower", 38),
           ("Summoner", "Enemies/Summoner", 60), ("Bomber", "Enemies/Bomber", 82), ("Cannon", "Enemies/Cannon", 106)]
 
 
 def main():
     m = strip.Strip(W, H, T)
-    put = m.put
-
-    for x in range(W):
-        for y in range(FLOOR):
-            put(x, y, GROUND_TOP if y == FLOOR - 1 else GROUND_FILL)
-    for x in (0, W - 1):  # the level's ends
-        for y in range(FLOOR, H):
-            put(x, y, WALL)
-
+    m.walled_floor(FLOOR)
     obj = m.obj
 
-    obj("StartPoint", "", 2.5, FLOOR, props={"tag": "StartPoint"})
-    obj("CameraBounds", "Level/CameraBounds", W / 2, 0, W, H,
-        {"LevelCameraBounds.limitLeft": 0, "LevelCameraBounds.limitRight": W, "LevelCameraBounds.limitDown": 0,
-         "LevelCameraBounds.limitUp": H})
+    m.start_and_camera(2.5, FLOOR)
     for name, template, x in ARENAS:
         obj(name, template, x + 0.5, FLOOR)
         obj(name + "Heart", "Items/Heart", x + 9.5, FLOOR + 0.5)

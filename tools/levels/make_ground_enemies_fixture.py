@@ -15,7 +15,6 @@ import strip  # noqa: E402
 
 W, H, T = 64, 14, 32
 FLOOR = 3  # world y of the floor's top
-GROUND_TOP, GROUND_FILL, WALL_TOP, WALL = 2, 10, 17, 18  # tileset ids + 1
 
 
 def main():
@@ -23,28 +22,13 @@ def main():
     put = m.put
 
     pool = range(30, 38)
-    for x in range(W):
-        if x in pool:
-            put(x, 0, GROUND_TOP)
-            continue
-        for y in range(FLOOR):
-            put(x, y, GROUND_TOP if y == FLOOR - 1 else GROUND_FILL)
-    put(14, FLOOR, WALL_TOP)  # a low wall the soldier turns at and the player hops over
-    for x in range(18, 27):  # the charger's raised block
-        put(x, FLOOR, GROUND_FILL)
-        put(x, FLOOR + 1, GROUND_TOP)
-    for x in (0, W - 1):  # the level's ends
-        for y in range(FLOOR, H):
-            put(x, y, WALL)
+    m.walled_floor(FLOOR, gaps=pool)
+    put(14, FLOOR, strip.WALL_TOP)  # a low wall the soldier turns at and the player hops over
+    m.raised_block(range(18, 27), FLOOR)  # the charger's raised block
 
-    py = m.py
-    objects, obj = m.objects, m.obj
+    obj = m.obj
 
-    obj("StartPoint", "", 2.5, FLOOR, props={"tag": "StartPoint"})
-    objects[0]["y"] = py(FLOOR)
-    obj("CameraBounds", "Level/CameraBounds", W / 2, 0, W, H,
-        {"LevelCameraBounds.limitLeft": 0, "LevelCameraBounds.limitRight": W, "LevelCameraBounds.limitDown": 0,
-         "LevelCameraBounds.limitUp": H})
+    m.start_and_camera(2.5, FLOOR)
     obj("Soldier", "Enemies/FootSoldier", 9.5, FLOOR, props={"EnemyGrounded.localLimitRight": 6})
     obj("Charger", "Enemies/Charger", 22.5, FLOOR + 2,
         props={"SmartEnemyGrounded.patrolLimitLeft": 6, "SmartEnemyGrounded.patrolLimitRight": 6})

@@ -17,7 +17,6 @@ import strip  # noqa: E402
 
 W, H, T = 48, 14, 32
 FLOOR = 3  # world y of the floor's top
-GROUND_TOP, GROUND_FILL, WALL_TOP, WALL = 2, 10, 17, 18  # tileset ids + 1
 
 
 def main():
@@ -25,28 +24,13 @@ def main():
     put = m.put
 
     ditch = range(20, 22)
-    for x in range(W):
-        if x in ditch:
-            put(x, 0, GROUND_TOP)
-            continue
-        for y in range(FLOOR):
-            put(x, y, GROUND_TOP if y == FLOOR - 1 else GROUND_FILL)
-    put(8, FLOOR, WALL_TOP)  # the first beetle's wall, low enough for the player to hop
-    for x in range(28, 35):  # the second beetle's raised block
-        put(x, FLOOR, GROUND_FILL)
-        put(x, FLOOR + 1, GROUND_TOP)
-    for x in (0, W - 1):  # the level's ends
-        for y in range(FLOOR, H):
-            put(x, y, WALL)
+    m.walled_floor(FLOOR, gaps=ditch)
+    put(8, FLOOR, strip.WALL_TOP)  # the first beetle's wall, low enough for the player to hop
+    m.raised_block(range(28, 35), FLOOR)  # the second beetle's raised block
 
-    py = m.py
-    objects, obj = m.objects, m.obj
+    obj = m.obj
 
-    obj("StartPoint", "", 2.5, FLOOR, props={"tag": "StartPoint"})
-    objects[0]["y"] = py(FLOOR)
-    obj("CameraBounds", "Level/CameraBounds", W / 2, 0, W, H,
-        {"LevelCameraBounds.limitLeft": 0, "LevelCameraBounds.limitRight": W, "LevelCameraBounds.limitDown": 0,
-         "LevelCameraBounds.limitUp": H})
+    m.start_and_camera(2.5, FLOOR)
     obj("Beetle", "Enemies/Beetle", 14.5, FLOOR, props={"EnemyAI.patrolLimitLeft": 8, "EnemyAI.patrolLimitRight": 8})
     obj("BlockBeetle", "Enemies/Beetle", 31.5, FLOOR + 2,
         props={"EnemyAI.patrolLimitLeft": 6, "EnemyAI.patrolLimitRight": 6})

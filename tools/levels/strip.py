@@ -6,6 +6,7 @@ import os
 import tiled
 
 TILESET = "../../../assets/tilesets/ground.tsj"
+GROUND_TOP, GROUND_FILL, WALL_TOP, WALL = 2, 10, 17, 18  # tileset ids + 1
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "fixtures", "levels")
 
 
@@ -23,6 +24,32 @@ class Strip:
 
     def put(self, x, world_y, gid):
         self.ground[(self.H - 1 - world_y) * self.W + x] = gid
+
+    def walled_floor(self, floor, gaps=()):
+        """Ground whose top is at `floor` along the whole strip (only its bottom row in the columns of
+        `gaps`), and a wall up to the sky at each end."""
+        for x in range(self.W):
+            if x in gaps:
+                self.put(x, 0, GROUND_TOP)
+                continue
+            for y in range(floor):
+                self.put(x, y, GROUND_TOP if y == floor - 1 else GROUND_FILL)
+        for x in (0, self.W - 1):
+            for y in range(floor, self.H):
+                self.put(x, y, WALL)
+
+    def raised_block(self, columns, floor):
+        """A block two tiles high standing on the floor over `columns`."""
+        for x in columns:
+            self.put(x, floor, GROUND_FILL)
+            self.put(x, floor + 1, GROUND_TOP)
+
+    def start_and_camera(self, x, floor):
+        """The start point at (x, floor) and camera limits around the whole strip."""
+        self.obj("StartPoint", "", x, floor, props={"tag": "StartPoint"})
+        self.obj("CameraBounds", "Level/CameraBounds", self.W / 2, 0, self.W, self.H,
+                 {"LevelCameraBounds.limitLeft": 0, "LevelCameraBounds.limitRight": self.W,
+                  "LevelCameraBounds.limitDown": 0, "LevelCameraBounds.limitUp": self.H})
 
     def px(self, world_x):
         return world_x * self.T
